@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTemporaryDir>
 #include <exception>
 
 namespace moravel::platform {
@@ -23,12 +24,21 @@ template <class F> void guarded(F&& handler) {
     }
 }
 
-// The application object. Its notify is the last line of the general error report.
+// The application object. Its notify is the last line of the general error report. The program keeps
+// no settings between runs: what Qt's own dialogs would remember (the folder picker's history) goes
+// to a directory of this run that is removed when it ends.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QTemporaryDir m_settings;
 };
+
+// Dates and times in Qt's own dialogs in the Japanese format, whatever the machine's locale. Call
+// before the application object exists.
+void prepareJapaneseEnvironment();
 
 // Everything a user sees in Japanese, Qt's own buttons included, whatever the machine's locale;
 // a font with Japanese glyphs; one style on every machine. Call once after the application object.
