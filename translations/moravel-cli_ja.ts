@@ -906,5 +906,17 @@ FILE のディレクトリがなければ作成します。
         <source>--size %1: the size is WxH, from %2x%3 to 8000x8000</source>
         <translation>--size %1: 大きさは %2x%3 から 8000x8000 までの WxH です</translation>
     </message>
+    <message>
+        <source>%1: samples of %2 that are no level (not a number, 1000 dB or more, or a blank inside a value): %3</source>
+        <translation>%1: %2 のレベルでない値（数値でない、1000 dB 以上、値の中に空白がある）: %3 個</translation>
+    </message>
+    <message>
+        <source>%1: samples of %2 past the 60th of their line, which holds one minute: %3</source>
+        <translation>%1: %2 の行の 61 個目以降の値（一行は一分です）: %3 個</translation>
+    </message>
+    <message>
+        <source>%1 and %2 do not hold the same times: %3 is not in both</source>
+        <translation>%1 と %2 の時刻が一致しません: %3 は一方にしかありません</translation>
+    </message>
 </context>
 </TS>

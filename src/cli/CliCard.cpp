@@ -7,6 +7,7 @@
 #include "data/Catalogue.h"
 #include "data/Compliance.h"
 #include "data/Raw.h"
+#include "export/Csv.h"
 #include "platform/Files.h"
 #include "platform/TextFile.h"
 #include "platform/Volume.h"
@@ -35,8 +36,9 @@ namespace {
 
 // The ten-minute entries of a day file that the raw seconds of the day do not make (a raw file that
 // belongs to another day file): per day and channel, how many differ by more than 1 dB in a level
-// the day file holds, and the first of them.
-QStringList rawMismatches(const Card& card) {
+// the day file holds, and the first of them. Samples of a raw file that are no level, or that lie
+// past the minute of their line, go to `damaged`.
+QStringList rawMismatches(const Card& card, QStringList& damaged) {
     QStringList lines;
     // The columns of a day file row after its date and time; Le is the exposure, not a level of
     // the seconds, and is left out.
@@ -49,6 +51,19 @@ QStringList rawMismatches(const Card& card) {
                 continue;
             const QString rawName =
                 stem + (QLatin1String(name) == u"S" ? QStringLiteral(".LA") : QStringLiteral(".LV"));
+            if (raw->unreadable > 0)
+                damaged.append(
+                    stem + u' ' +
+                    Cli::tr("%1: samples of %2 that are no level (not a number, 1000 dB or more, or "
+                            "a blank inside a value): %3")
+                        .arg(QLatin1String(name), rawName)
+                        .arg(raw->unreadable));
+            if (raw->pastSixty > 0)
+                damaged.append(stem + u' ' +
+                               Cli::tr("%1: samples of %2 past the 60th of their line, which holds one "
+                                       "minute: %3")
+                                   .arg(QLatin1String(name), rawName)
+                                   .arg(raw->pastSixty));
             if (raw->otherDate > 0 && raw->validSeconds() == 0) {
                 lines.append(stem + u' ' +
                              Cli::tr("%1: %2 holds no second of its day (%3 lines of another date)")
@@ -120,6 +135,12 @@ int commandCheck(const Arguments& a) {
             } catch (const DataError& e) {
                 problems.append(stem + u' ' + oneLine(e.text()));
             }
+            // The monitor writes both day files' rows at the same times.
+            if (const auto when = csv::firstUnpairedTime(r.data.LAC_Data, r.data.LVC_Data))
+                problems.append(
+                    stem + u' ' +
+                    Cli::tr("%1 and %2 do not hold the same times: %3 is not in both")
+                        .arg(stem + QStringLiteral(".LAC"), stem + QStringLiteral(".LVC"), *when));
             continue;
         }
         if (r.silentlyRejected)
@@ -186,7 +207,9 @@ int commandCheck(const Arguments& a) {
             ? Cli::tr("file system FAT32: the monitor takes this card")
             : Cli::tr("file system %1: the monitor takes FAT32 cards only").arg(fileSystem);
     // Information, not a fault of the card: the application shows the day files as they are.
-    const QStringList raw = a.has("--raw") ? rawMismatches(card) : QStringList();
+    QStringList rawDamage;
+    const QStringList raw = a.has("--raw") ? rawMismatches(card, rawDamage) : QStringList();
+    problems += rawDamage;
     if (problems.isEmpty() && !refused) {
         out(Cli::tr("the card is sound: %1 measured days, %2, %3")
                 .arg(card.catalogue.size())

@@ -61,6 +61,7 @@ public:
         m_fields.clear();
         m_scratch.clear();
         m_scratchAt.clear();
+        m_blankAfter.clear();
         const qsizetype nul = fields_detail::findNul(line);
         if (nul >= 0)
             line = line.first(nul);
@@ -107,9 +108,13 @@ public:
             }
             while (p < n && blank(p))
                 ++p;
+            // Only blanks between this field and the next one.
+            m_blankAfter.push_back(p < n && unit(line[p]) != u',');
             if (p < n && unit(line[p]) == u',') {
-                if (p + 1 == n)
+                if (p + 1 == n) {
                     m_fields.push_back(line.sliced(n, 0));
+                    m_blankAfter.push_back(false);
+                }
                 ++p;
                 while (p < n && blank(p))
                     ++p;
@@ -125,11 +130,14 @@ public:
     int size() const { return static_cast<int>(m_fields.size()); }
     View operator[](int i) const { return m_fields[static_cast<size_t>(i)]; }
     const std::vector<View>& fields() const { return m_fields; }
+    // Whether field i and the next one are separated by blanks alone, without a comma ("4 5.0").
+    bool blankAfter(int i) const { return m_blankAfter[static_cast<size_t>(i)]; }
 
 private:
     std::vector<View> m_fields;
     std::vector<Text> m_scratch;
     std::vector<size_t> m_scratchAt;
+    std::vector<bool> m_blankAfter;
 };
 
 using FieldSplitter = BasicFieldSplitter<QStringView, QString>;

@@ -25,10 +25,14 @@ bool TimeWindow::contains(int minute) const {
 }
 
 void gatherPass(const QStringList& file, qsizetype limit, const TimeWindow& window, LevelLists& out,
-                DayValues* values, QList<BrokenLevel>* broken) {
+                DayValues* values, QList<BrokenLevel>* broken, DayEntries* entries) {
     if (values)
         for (auto& stat : *values)
             stat.fill(std::numeric_limits<double>::quiet_NaN());
+    if (entries)
+        for (auto& stat : *entries)
+            for (int slot = 0; slot < SlotsPerDay; ++slot)
+                stat[static_cast<size_t>(slot)] = window.contains(slot * 10) ? Entry::NoRow : Entry::Outside;
     const QString missing = noLevel();
     const QString undetermined = QStringLiteral("---.-");
     FieldSplitter fields;
@@ -69,8 +73,13 @@ void gatherPass(const QStringList& file, qsizetype limit, const TimeWindow& wind
             const bool inside = window.contains(slotMinute);
             for (int i = 0; i < LevelStatCount; ++i) {
                 const QStringView v = fields[i + 2];
-                out[static_cast<size_t>(i)].append(
-                    !inside || v.isEmpty() || v == undetermined ? missing : v.toString());
+                const bool none = v.isEmpty() || v == undetermined;
+                out[static_cast<size_t>(i)].append(!inside || none ? missing : v.toString());
+                if (entries)
+                    (*entries)[static_cast<size_t>(i)][static_cast<size_t>(slot)] = !inside ? Entry::Outside
+                                                                                    : none
+                                                                                        ? Entry::Undetermined
+                                                                                        : Entry::Text;
             }
         }
         if (advance) {
@@ -83,7 +92,7 @@ void gatherPass(const QStringList& file, qsizetype limit, const TimeWindow& wind
 
 void gatherDay(const QStringList& lac, const QStringList& lvc, const TimeWindow& window, LevelLists& la,
                LevelLists& lv, DayValues* sValues, DayValues* vValues, QList<BrokenLevel>* sBroken,
-               QList<BrokenLevel>* vBroken) {
+               QList<BrokenLevel>* vBroken, DayEntries* sEntries, DayEntries* vEntries) {
     for (auto& l : la)
         l.clear();
     for (auto& l : lv)
@@ -93,8 +102,8 @@ void gatherDay(const QStringList& lac, const QStringList& lvc, const TimeWindow&
     for (auto& l : lv)
         l.reserve(SlotsPerDay);
     const qsizetype limit = std::min(lac.size(), lvc.size());
-    gatherPass(lvc, limit, window, lv, vValues, vBroken);
-    gatherPass(lac, limit, window, la, sValues, sBroken);
+    gatherPass(lvc, limit, window, lv, vValues, vBroken, vEntries);
+    gatherPass(lac, limit, window, la, sValues, sBroken, sEntries);
 }
 
 int firstRowWeekday(const QStringList& lac) {

@@ -28,6 +28,13 @@ using HourlyMaxima = std::array<std::array<QString, MaxPeriodHours>, LevelStatCo
 // none (a missing row, "---.-", an empty field).
 using DayValues = std::array<std::array<double, SlotsPerDay>, LevelStatCount>;
 
+// What stands in an interval of a day file for one quantity: a level (or any other text), the
+// monitor's "---.-" for a value it could not determine (or an empty field), no row at all (or one that
+// cannot be read), or an interval outside the time window. The level lists hold "000.0" for all but
+// the first; the tables tell them apart.
+enum class Entry : unsigned char { Text, Undetermined, NoRow, Outside };
+using DayEntries = std::array<std::array<Entry, SlotsPerDay>, LevelStatCount>;
+
 // No level the monitor measures comes near 1000 dB: a text of that size or more is a broken value.
 constexpr double MaxLevel = 1000;
 

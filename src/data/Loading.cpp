@@ -82,7 +82,8 @@ struct Run {
         try {
             DayValues s, v;
             QList<BrokenLevel> sBroken, vBroken;
-            gatherDay(d.LAC_Data, d.LVC_Data, window, d.LA_List, d.LV_List, &s, &v, &sBroken, &vBroken);
+            gatherDay(d.LAC_Data, d.LVC_Data, window, d.LA_List, d.LV_List, &s, &v, &sBroken, &vBroken,
+                      &d.LA_Entries, &d.LV_Entries);
             DayRecord record = dayRecord(stem, d.LAC_Data, d.LVC_Data, s, v);
             record.s.broken = std::move(sBroken);
             record.v.broken = std::move(vBroken);

@@ -19,6 +19,8 @@ namespace moravel::data {
 struct CardData {
     QStringList LAC_Data, LVC_Data;
     LevelLists LA_List, LV_List;
+    // What stands in each interval of LA_List and LV_List (of the day last gathered).
+    DayEntries LA_Entries{}, LV_Entries{};
     MonthLists LA_ListMaxListG, LV_ListMaxListG, LA_ListMaxList, LV_ListMaxList;
     DailyMaxima LA_ListMax, LV_ListMax;
     HourlyMaxima LA_ListMaxG, LV_ListMaxG;

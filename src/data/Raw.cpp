@@ -40,7 +40,8 @@ template <class View> Sample readSample(View field, std::int16_t& deci) {
     if (i != n)
         return Sample::Unreadable;
     const int value = whole * 10 + std::max(tenth, 0);
-    if (value > 32767)
+    // No level the monitor measures comes near 1000 dB, as the day files' reader holds too.
+    if (value >= MaxLevel * 10)
         return Sample::Unreadable;
     deci = static_cast<std::int16_t>(value);
     return Sample::Level;
@@ -70,16 +71,28 @@ public:
         if (start < m_previous)
             ++m_c.outOfOrder;
         m_previous = start;
-        for (int p = 2; p < count; ++p) {
-            const int second = start + p - 2;
+        // A line holds a minute: samples past its 60th are not seconds of the next minute, whose
+        // own line gives them.
+        int second = start;
+        for (int p = 2; p < count; ++p, ++second) {
             std::int16_t deci = RawGap;
-            const Sample kind = readSample(fields[p], deci);
-            if (kind == Sample::Unreadable)
-                ++m_c.unreadable;
+            Sample kind = readSample(fields[p], deci);
+            // Blanks without a comma inside a sample ("4 5.0") make one sample that is no level.
+            if (fields.blankAfter(p) && p + 1 < count) {
+                kind = Sample::Unreadable;
+                while (p + 1 < count && fields.blankAfter(p))
+                    ++p;
+            }
+            if (second - start >= 60) {
+                ++m_c.pastSixty;
+                continue;
+            }
             if (second >= SecondsPerDay) {
                 ++m_c.pastMidnight;
                 continue;
             }
+            if (kind == Sample::Unreadable)
+                ++m_c.unreadable;
             if (m_given[static_cast<size_t>(second)]) {
                 ++m_c.overlapping;
                 continue;

@@ -21,8 +21,9 @@ struct RawChannel {
     int outOfOrder = 0;   // lines whose time is before the previous line's
     int overlapping = 0;  // samples for a second that an earlier line already gave (the first stays)
     int pastMidnight = 0; // samples after 23:59:59 of the line's day
+    int pastSixty = 0;    // samples after the 60th of their line: a line holds one minute
     int otherDate = 0;    // data lines whose date is not the day's, or cannot be read
-    int unreadable = 0;   // samples that are neither a level nor "---.-"
+    int unreadable = 0;   // samples that are neither a level below 1000 dB nor "---.-"
 
     bool empty() const { return seconds.empty(); }
     int validSeconds() const;

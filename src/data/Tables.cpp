@@ -10,12 +10,22 @@ QString wholeLevel(QStringView level) {
     return QString::number(levelTruncated(level));
 }
 
-DayCells dayCells(const QStringList& levels) {
+QString dayCell(const QString& level, Entry entry, const QString& undetermined) {
+    if (entry == Entry::Undetermined)
+        return undetermined;
+    if (entry == Entry::NoRow)
+        return QString();
+    return wholeLevel(level);
+}
+
+DayCells dayCells(const QStringList& levels, const std::array<Entry, SlotsPerDay>& entries) {
     DayCells cells;
     cells.texts.reserve(levels.size());
     try {
-        for (const QString& level : levels)
-            cells.texts.append(wholeLevel(level));
+        for (qsizetype k = 0; k < levels.size(); ++k)
+            cells.texts.append(dayCell(levels[k],
+                                       k < SlotsPerDay ? entries[static_cast<size_t>(k)] : Entry::Text,
+                                       QStringLiteral("--")));
     } catch (const std::exception&) {
         cells.complete = false;
     }

@@ -12,6 +12,11 @@ namespace moravel::data {
 // number ("055.9" gives "55"). Throws DataError for a text that is not a number.
 QString wholeLevel(QStringView level);
 
+// The text of an interval of a day table: the level as a whole number, `undetermined` where the day
+// file writes that the monitor could not determine it ("---.-"), nothing where the day file has no
+// row for it (never a level of 0). Throws DataError for a text that is not a number.
+QString dayCell(const QString& level, Entry entry, const QString& undetermined = QStringLiteral("---.-"));
+
 // The interval cells of a day table: entry k of the levels goes to column k / 6 + 1, row k % 6 + 1.
 // The texts stop before the first level that is not a number; `complete` tells whether they got to
 // the end.
@@ -19,7 +24,8 @@ struct DayCells {
     QStringList texts;
     bool complete = true;
 };
-DayCells dayCells(const QStringList& levels);
+// The window's cells are too narrow for "---.-": they show "--" for it.
+DayCells dayCells(const QStringList& levels, const std::array<Entry, SlotsPerDay>& entries);
 
 // The month table of a period: a row per day with its date and weekday, the overview's maximum of
 // the level chosen in each level combo, and a column per checked quantity of each channel.

@@ -149,15 +149,15 @@ void TablesPage::DataGridInitDay() {
         writeDayFixedCells(*g);
 }
 
-bool TablesPage::DataGridView(const QStringList& levels) {
-    const DayCells cells = dayCells(levels);
+bool TablesPage::DataGridView(const QStringList& levels, const std::array<Entry, SlotsPerDay>& entries) {
+    const DayCells cells = dayCells(levels, entries);
     for (int k = 0; k < cells.texts.size(); ++k)
         NoiseDayGrid->setCell(k / 6 + 1, k % 6 + 1, cells.texts[k]);
     return cells.complete;
 }
 
-bool TablesPage::DataGridView2(const QStringList& levels) {
-    const DayCells cells = dayCells(levels);
+bool TablesPage::DataGridView2(const QStringList& levels, const std::array<Entry, SlotsPerDay>& entries) {
+    const DayCells cells = dayCells(levels, entries);
     for (int k = 0; k < cells.texts.size(); ++k)
         VibrationDayGrid->setCell(k / 6 + 1, k % 6 + 1, cells.texts[k]);
     return cells.complete;
@@ -186,8 +186,9 @@ void TablesPage::DataGridViewTableMax(const QString& text, int day, int column) 
 void TablesPage::Show(const CardData& data, const DisplayChoices& choices) {
     if (!choices.monthMode()) {
         DataGridInitDay();
-        if (!DataGridView(data.LA_List.at(static_cast<size_t>(choices.sStat))) ||
-            !DataGridView2(data.LV_List.at(static_cast<size_t>(choices.vStat))))
+        const auto s = static_cast<size_t>(choices.sStat), v = static_cast<size_t>(choices.vStat);
+        if (!DataGridView(data.LA_List.at(s), data.LA_Entries.at(s)) ||
+            !DataGridView2(data.LV_List.at(v), data.LV_Entries.at(v)))
             throw DataError(corruptDataMessage());
         return;
     }

@@ -56,8 +56,8 @@ public:
     void DataGridInit();
     void DataGridInitDay();
     // Both return false where a level was not a number (the cells before it are written).
-    bool DataGridView(const QStringList& levels);
-    bool DataGridView2(const QStringList& levels);
+    bool DataGridView(const QStringList& levels, const std::array<Entry, SlotsPerDay>& entries);
+    bool DataGridView2(const QStringList& levels, const std::array<Entry, SlotsPerDay>& entries);
     // Empties the intervals of the noise day table.
     void DataGridReset();
     void DataGridViewMax(const QString& text, int day);

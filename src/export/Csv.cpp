@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/TextFile.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -139,25 +140,162 @@ QByteArray summaryCsv(const QStringList& lines, Headings headings) {
     return out.bytes();
 }
 
+namespace {
+
+// The data lines of a day file: their line index and their date and time as written.
+struct TimedLine {
+    int index = 0;
+    QString when; // fields 0 and 1 joined by a blank
+};
+
+QList<TimedLine> timedLines(const QStringList& lines) {
+    QList<TimedLine> out;
+    FieldSplitter fields;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!isDataLine(lines[i]))
+            continue;
+        const int count = fields.split(lines[i]);
+        out.append({i, count >= 2 ? fields[0].toString() + u' ' + fields[1].toString() : QString()});
+    }
+    return out;
+}
+
+// Whether each data line of the .LAC file has its partner at the same line of the .LVC file, with
+// the same date and time, and the .LVC file has no other data line.
+bool pairedByPosition(const QList<TimedLine>& lac, const QList<TimedLine>& lvc) {
+    if (lac.size() != lvc.size())
+        return false;
+    for (qsizetype k = 0; k < lac.size(); ++k)
+        if (lac[k].index != lvc[k].index || lac[k].when != lvc[k].when)
+            return false;
+    return true;
+}
+
+QString stampOf(const QString& when) {
+    Stamp stamp;
+    return readStamp(when, stamp) ? stamp.text() : QString();
+}
+
+// The values of a data line after its date and time, each after a comma.
+QString valuesOf(const QString& line, FieldSplitter& fields) {
+    QString out;
+    const int count = fields.split(line);
+    for (int k = 2; k < count; ++k) {
+        out += u',';
+        out += fields[k];
+    }
+    return out;
+}
+
+// Nine empty values, each after a comma: the channel that has no line at that time.
+QString noValues() {
+    return QString(LevelStatCount, u',');
+}
+
+} // namespace
+
+std::optional<QString> firstUnpairedTime(const QStringList& lac, const QStringList& lvc) {
+    const QList<TimedLine> s = timedLines(lac), v = timedLines(lvc);
+    if (pairedByPosition(s, v))
+        return std::nullopt;
+    QHash<QString, int> count;
+    for (const TimedLine& l : v)
+        ++count[stampOf(l.when)];
+    for (const TimedLine& l : s) {
+        const QString stamp = stampOf(l.when);
+        int& left = count[stamp];
+        if (left == 0 || stamp.isEmpty())
+            return stamp.isEmpty() ? l.when : stamp;
+        --left;
+    }
+    for (const TimedLine& l : v) {
+        const QString stamp = stampOf(l.when);
+        if (count.value(stamp) > 0 || stamp.isEmpty())
+            return stamp.isEmpty() ? l.when : stamp;
+    }
+    return std::nullopt;
+}
+
 QByteArray combinedCsv(const QStringList& lac, const QStringList& lvc, const QString& lacName,
                        const QString& lvcName) {
     CsvText out;
     FieldSplitter fields;
+    const QList<TimedLine> sLines = timedLines(lac), vLines = timedLines(lvc);
+    if (pairedByPosition(sLines, vLines)) {
+        // The files agree line by line, as the monitor writes them.
+        for (int i = 0; i < lac.size(); ++i) {
+            if (!isDataLine(lac[i])) {
+                convertHeaderLine(lac[i], i, Headings::Combined, out);
+                continue;
+            }
+            QString row = inFile(lacName, [&] { return summaryDataRow(lac[i]); });
+            row += u',';
+            const int count = fields.split(lvc[i]);
+            for (int k = 2; k < count; ++k) {
+                if (k > 2)
+                    row += u',';
+                row += fields[k];
+            }
+            out.row(row);
+        }
+        return out.bytes();
+    }
+    // A line missing from one file, or lines in another order: the rows pair the lines of the same
+    // time; a time that one file lacks has empty values of that channel, in the place its time
+    // takes among the other file's rows.
+    struct Partner {
+        QString stamp;
+        int index;
+        bool used = false;
+    };
+    QList<Partner> partners;
+    QHash<QString, QList<qsizetype>> byStamp;
+    for (const TimedLine& l : vLines) {
+        Stamp stamp;
+        inFile(lvcName, [&] {
+            if (!readStamp(l.when, stamp))
+                throw DataError(QStringLiteral("「%1」の日付を読み取れません。").arg(excerpt(lvc[l.index])));
+        });
+        byStamp[stamp.text()].append(partners.size());
+        partners.append({stamp.text(), l.index});
+    }
+    // Each noise line takes the first vibration line of its time that no earlier one took.
+    QList<QString> noiseRows(lac.size());
+    QList<qsizetype> partnerOf(lac.size(), -1);
+    for (int i = 0; i < lac.size(); ++i) {
+        if (!isDataLine(lac[i]))
+            continue;
+        noiseRows[i] = inFile(lacName, [&] { return summaryDataRow(lac[i]); });
+        for (qsizetype k : byStamp.value(noiseRows[i].left(19))) {
+            if (!partners[k].used) {
+                partners[k].used = true;
+                partnerOf[i] = k;
+                break;
+            }
+        }
+    }
+    // The vibration lines that no noise line took come before the first noise row of a later time.
+    qsizetype nextUnpaired = 0;
+    auto vibrationOnlyBefore = [&](const QString& stamp) {
+        for (; nextUnpaired < partners.size(); ++nextUnpaired) {
+            const Partner& p = partners[nextUnpaired];
+            if (p.used)
+                continue;
+            if (!stamp.isNull() && p.stamp >= stamp)
+                break;
+            out.row(p.stamp + noValues() + valuesOf(lvc[p.index], fields));
+        }
+    };
     for (int i = 0; i < lac.size(); ++i) {
         if (!isDataLine(lac[i])) {
             convertHeaderLine(lac[i], i, Headings::Combined, out);
             continue;
         }
-        QString row = inFile(lacName, [&] { return summaryDataRow(lac[i]); });
-        row += u',';
-        const int count = inFile(lvcName, [&] { return fields.split(lineAt(lvc, i)); });
-        for (int k = 2; k < count; ++k) {
-            if (k > 2)
-                row += u',';
-            row += fields[k];
-        }
-        out.row(row);
+        vibrationOnlyBefore(noiseRows[i].left(19));
+        out.row(noiseRows[i] +
+                (partnerOf[i] >= 0 ? valuesOf(lvc[partners[partnerOf[i]].index], fields) : noValues()));
     }
+    vibrationOnlyBefore(QString());
     return out.bytes();
 }
 

@@ -49,10 +49,18 @@ QString summaryDataRow(const QString& line);
 QByteArray summaryCsv(const QStringList& lines, Headings headings);
 
 // The combined CSV of a day: the .LAC file's header and rows, each row followed by the values of the
-// .LVC line at the same index. Throws DataError, also when the .LVC file is shorter.
+// .LVC line of the same time. Where the files' data lines agree line by line (as the monitor writes
+// them) they are paired by position; otherwise by their date and time: a time that one file lacks
+// gives a row with nine empty values for that channel, placed among the other file's rows by its
+// time. Throws DataError where a date cannot be read.
 // The names of the files, where given, are put in front of a message about their content.
 QByteArray combinedCsv(const QStringList& lac, const QStringList& lvc, const QString& lacName = QString(),
                        const QString& lvcName = QString());
+
+// The first date and time ("yyyy/mm/dd hh:mm:ss", or the fields as written where they are no date)
+// that the data lines of a day's .LAC and .LVC files do not both hold, once each; nothing where
+// they agree.
+std::optional<QString> firstUnpairedTime(const QStringList& lac, const QStringList& lvc);
 
 // A raw level file as CSV: one row per sample, one second apart from its line's time (a time of
 // fewer than five characters read as 00:00); lines whose date cannot be read are dropped.

@@ -113,7 +113,8 @@ void ruling(Scene& s, int left, int top, int right, int rowStep, int rows, int c
         s.line(left + columnStep * j, top, left + columnStep * j, top + rowStep * rows);
 }
 
-void drawDayTable(Scene& s, int top, const QStringList& values, int count) {
+void drawDayTable(Scene& s, int top, const QStringList& values,
+                  const std::array<data::Entry, data::SlotsPerDay>& entries, int count) {
     s.fontSize(12);
     ruling(s, 100, top, 1075, 24, 7, 39, 25);
     s.text(100, top, 39, 23, QStringLiteral("分＼時"), Qt::AlignHCenter);
@@ -123,7 +124,9 @@ void drawDayTable(Scene& s, int top, const QStringList& values, int count) {
         s.text(100 + 39 * j, top, 39, 23, QString::number(j - 1), Qt::AlignHCenter);
     for (int n = 0; n < count; ++n)
         s.text(100 + 39 * (n / 6 + 1), top + 24 * (n % 6 + 1), 39, 23,
-               wholeLevel(entryAt(values, n, "レベル")), Qt::AlignHCenter);
+               data::dayCell(entryAt(values, n, "レベル"),
+                             n < data::SlotsPerDay ? entries[static_cast<size_t>(n)] : data::Entry::Text),
+               Qt::AlignHCenter);
 }
 
 void drawFullMonthTable(Scene& s, int top, const std::array<QString, data::MaxPeriodDays>& values, int days) {
@@ -154,6 +157,12 @@ const data::LevelLists* dayLists(const ReportInputs& in, int channel) {
     if (!in.data)
         return nullptr;
     return channel == 0 ? &in.data->LA_List : &in.data->LV_List;
+}
+
+const std::array<data::Entry, data::SlotsPerDay>& dayEntries(const ReportInputs& in, int channel, int stat) {
+    if (!in.data || stat < 0 || stat >= LevelStatCount)
+        throw DataError(QStringLiteral("レベルが選択されていません。"));
+    return (channel == 0 ? in.data->LA_Entries : in.data->LV_Entries)[static_cast<size_t>(stat)];
 }
 
 const data::DailyMaxima* dailyMaxima(const ReportInputs& in, int channel) {
@@ -281,8 +290,10 @@ void gridPrintOut(QPainter& p, const ReportInputs& in) {
         drawFullMonthTable(s, 1370, dailyRow(dailyMaxima(in, 1), in.choices.vStat), days);
     } else {
         drawDayTable(s, 1170, levelList(dayLists(in, 0), in.choices.sStat),
+                     dayEntries(in, 0, in.choices.sStat),
                      static_cast<int>(levelList(dayLists(in, 0), 0).size()));
         drawDayTable(s, 1370, levelList(dayLists(in, 1), in.choices.vStat),
+                     dayEntries(in, 1, in.choices.vStat),
                      static_cast<int>(levelList(dayLists(in, 1), 0).size()));
     }
 }
@@ -335,9 +346,9 @@ void onlyGridPrintOut(QPainter& p, const ReportInputs& in) {
         s.text(120, 420, 600, 25, QStringLiteral("騒音　Ｓ　") + selected(in.choices.sStatText));
         s.text(120, 740, 600, 25, QStringLiteral("振動　Ⅴ　") + selected(in.choices.vStatText));
     }
-    drawDayTable(s, 450, levelList(dayLists(in, 0), in.choices.sStat),
+    drawDayTable(s, 450, levelList(dayLists(in, 0), in.choices.sStat), dayEntries(in, 0, in.choices.sStat),
                  static_cast<int>(levelList(dayLists(in, 0), 0).size()));
-    drawDayTable(s, 770, levelList(dayLists(in, 1), in.choices.vStat),
+    drawDayTable(s, 770, levelList(dayLists(in, 1), in.choices.vStat), dayEntries(in, 1, in.choices.vStat),
                  static_cast<int>(levelList(dayLists(in, 1), 0).size()));
 }
 

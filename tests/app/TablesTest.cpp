@@ -52,6 +52,20 @@ TEST_F(Tables, DayTablesShowTheChosenLevelsTruncated) {
     EXPECT_EQ(s->model()->index(1, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
 }
 
+TEST_F(Tables, AnIntervalWithoutALevelIsNoZero) {
+    const QString card = makeCard(moravel::test::cardOptions(1));
+    QStringList lac = moravel::platform::readLines(card + "/20210301.LAC");
+    lac[17 + 3] = "2021/03/01 00:30,---.-,---.-,---.-,---.-,---.-,---.-,---.-,---.-,---.-";
+    lac.removeAt(17 + 6); // no row for 01:00
+    moravel::test::writeDeviceFile(card + "/20210301.LAC", lac);
+    chooseDirectory(card);
+    const QTableView* s = main->TabItem3->SgDataView;
+    EXPECT_EQ(cell(s, 1, 4), "--");
+    EXPECT_EQ(cell(s, 2, 1), "");
+    EXPECT_EQ(cell(s, 2, 2), whole(main->LA_List[2][7]));
+    EXPECT_EQ(cell(main->FmDataView->SgDataView, 1, 4), "--");
+}
+
 TEST_F(Tables, AThreeDayPeriodFillsThreeRowsWithWeekdayMarks) {
     chooseDirectory(makeCard(moravel::test::cardOptions(10)));
     choosePeriod(4, 6); // Friday 5th to Sunday 7th March 2021

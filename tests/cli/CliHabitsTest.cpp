@@ -189,10 +189,12 @@ TEST_F(Habits, AFileFarLargerThanADayHoldsIsRefusedUnread) {
 
 TEST_F(Habits, AMessageAboutADamagedFileNamesIt) {
     const QString lvc = card + "/20210301.LVC";
-    QStringList lines = QString::fromLatin1(moravel::test::readBytes(lvc)).split("\r\n");
-    moravel::test::writeBytes(lvc, lines.mid(0, 117).join("\r\n").toLatin1() + "\r\n");
+    QStringList lines = moravel::platform::readLines(lvc);
+    lines[17 + 3] = "2021/02/30 00:30,1,2,3,4,5,6,7,8,9"; // a date that is none
+    moravel::test::writeDeviceFile(lvc, lines);
     const CliResult r = cli({"csv", card, tmp.filePath("out"), "--day", "20210301"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "moravel-cli: " + lvc + QStringLiteral(": ファイルに118行目がありません（117行）。\n"));
+    EXPECT_EQ(r.err, "moravel-cli: " + lvc +
+                         QStringLiteral(": 「2021/02/30 00:30,1,2,3,4,5,6,7,8,9」の日付を読み取れません。\n"));
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("out")));
 }

@@ -124,6 +124,65 @@ TEST(CliLevels, CheckRawTellsRawFilesThatDoNotMakeTheirDayFiles) {
     EXPECT_EQ(cli({"check", card}).out.count(u'\n'), 1);
 }
 
+TEST(CliLevels, ADamagedLineGivesNoSecondOfAnotherMinuteAndNoImpossibleLevel) {
+    QTemporaryDir tmp;
+    moravel::tools::writeSampleCard(tmp.path(), moravel::test::cardOptions(1, true));
+    const QString card = tmp.path();
+    QStringList la = moravel::platform::readLines(card + "/20210301.LA");
+    auto minute = [&](int hour, int m, const QString& samples) {
+        la[17 + 60 * hour + m] = QStringLiteral("2021/03/01 %1:%2")
+                                     .arg(hour, 2, 10, QLatin1Char('0'))
+                                     .arg(m, 2, 10, QLatin1Char('0')) +
+                                 samples;
+    };
+    minute(10, 0, QString(",050.0").repeated(60) + ",091.0,092.0");
+    minute(10, 1, QString(",050.0").repeated(60));
+    minute(11, 0, ",4 5.0" + QString(",051.0").repeated(58) + ",052.0");
+    minute(11, 1, QString(",053.0").repeated(60));
+    minute(12, 0, ",1000.0" + QString(",054.0").repeated(59));
+    moravel::test::writeDeviceFile(card + "/20210301.LA", la);
+    auto seconds = [&](const QString& from, const QString& to) {
+        return cli({"levels", card, "--day", "20210301", "--channel", "S", "--step", "1s", "--from", from,
+                    "--to", to})
+            .out;
+    };
+    EXPECT_EQ(
+        seconds("10:00:58", "10:01:02"),
+        "noise S\ntime      level\n10:00:58   50.0\n10:00:59   50.0\n10:01:00   50.0\n10:01:01   50.0\n");
+    EXPECT_EQ(seconds("11:00:00", "11:00:02"),
+              "noise S\ntime      level\n11:00:00      -\n11:00:01   51.0\n");
+    EXPECT_EQ(seconds("11:00:58", "11:01:01"),
+              "noise S\ntime      level\n11:00:58   51.0\n11:00:59   52.0\n11:01:00   53.0\n");
+    EXPECT_EQ(seconds("12:00:00", "12:00:02"),
+              "noise S\ntime      level\n12:00:00      -\n12:00:01   54.0\n");
+    const auto check = cli({"check", card, "--raw"});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_TRUE(check.out.startsWith("20210301 S: samples of 20210301.LA that are no level (not a number, "
+                                     "1000 dB or more, or a blank inside a value): 2\n"))
+        << check.out.toStdString();
+    EXPECT_TRUE(check.out.contains(
+        "\n20210301 S: samples of 20210301.LA past the 60th of their line, which holds one minute: 2\n"))
+        << check.out.toStdString();
+    EXPECT_EQ(cli({"check", card}).code, 0); // the day files are sound
+
+    // A line missing from one day file: the day's CSV pairs the other file's lines by their time.
+    QStringList lac = moravel::platform::readLines(card + "/20210301.LAC");
+    const QStringList lvc = moravel::platform::readLines(card + "/20210301.LVC");
+    lac.removeAt(17 + 60);
+    moravel::test::writeDeviceFile(card + "/20210301.LAC", lac);
+    const auto told = cli({"check", card});
+    EXPECT_EQ(told.code, 1);
+    EXPECT_TRUE(told.out.startsWith("20210301 20210301.LAC and 20210301.LVC do not hold the same times: "
+                                    "2021/03/01 10:00:00 is not in both\n"))
+        << told.out.toStdString();
+    ASSERT_EQ(cli({"csv", card, tmp.filePath("out"), "--day", "20210301", "--quiet"}).code, 0);
+    const QStringList rows = moravel::platform::readLines(tmp.filePath("out/20210301.csv"));
+    const QString vibration1040 = lvc[17 + 64].mid(lvc[17 + 64].indexOf(u','));
+    EXPECT_TRUE(rows.contains("2021/03/01 10:00:00,,,,,,,,," + lvc[17 + 60].mid(lvc[17 + 60].indexOf(u','))));
+    EXPECT_TRUE(
+        rows.contains("2021/03/01 10:40:00" + lac[17 + 63].mid(lac[17 + 63].indexOf(u',')) + vibration1040));
+}
+
 TEST(CliLevels, GraphRawDrawsThePagesTimeHistoryAsAnImageOrAPdf) {
     QTemporaryDir tmp;
     const QString card = tmp.filePath("card");

@@ -421,6 +421,35 @@ TEST(ReportsOnPaper, ThePdfIsTheSamePageInLinesAndText) {
     }
 }
 
+TEST(ReportsOnPaper, TheDayTableShowsNoLevelOfZeroForAnIntervalWithoutOne) {
+    QTemporaryDir tmp;
+    const QString cardDir = tmp.filePath("card");
+    moravel::tools::writeSampleCard(cardDir, moravel::test::cardOptions(1));
+    QStringList lac = moravel::platform::readLines(cardDir + "/20210301.LAC");
+    lac[17 + 3] = "2021/03/01 00:30,---.-,---.-,---.-,---.-,---.-,---.-,---.-,---.-,---.-";
+    lac.removeAt(17 + 1); // no row for 00:10
+    moravel::test::writeDeviceFile(cardDir + "/20210301.LAC", lac);
+    const QString pdf = tmp.filePath("day.pdf");
+    ASSERT_EQ(cli({"report", cardDir, pdf, "--day", "20210301", "--kind", "table"}).code, 0);
+    if (moravel::test::onWindows())
+        GTEST_SKIP() << "a Windows program does not start the Linux tools (pdftotext)";
+    QString text;
+    ASSERT_TRUE(moravel::test::runCommand("pdftotext", {"-layout", pdf, "-"}, &text));
+    auto row = [&](const QString& label) {
+        for (const QString& line : text.split(u'\n'))
+            if (line.trimmed().startsWith(label))
+                return line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        return QStringList();
+    };
+    // Hour 0 of the noise table: 00:10 has no row (its cell is empty), 00:30 is "---.-".
+    const QStringList r10 = row("10~20"), r30 = row("30~40");
+    ASSERT_EQ(r30.size(), 25) << text.toStdString();
+    EXPECT_EQ(r30[1], "---.-");
+    ASSERT_EQ(r10.size(), 24) << text.toStdString();
+    EXPECT_NE(r10[1], "0");
+    EXPECT_EQ(r10[1], QString::number(int(lac[17 + 6].section(u',', 3, 3).toDouble()))); // 01:10's L05
+}
+
 TEST(ReportsOnPaper, ImagesSayTheyAre144DotsToTheInch) {
     QTemporaryDir tmp;
     const QString cardDir = tmp.filePath("card");

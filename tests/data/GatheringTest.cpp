@@ -1,5 +1,6 @@
 #include "data/Gathering.h"
 #include "common/Errors.h"
+#include "data/Tables.h"
 
 #include "TestSupport.h"
 
@@ -92,6 +93,30 @@ TEST(Gathering, RowsMissingOffTheGridOrMalformed) {
     EXPECT_EQ(u.la[0][0], "000.0");
     EXPECT_EQ(u.la[1][0], "000.0");
     EXPECT_EQ(u.la[2][0], "1");
+}
+
+TEST(Gathering, TheTablesTellAnUndeterminedValueAndAMissingRowFromALevelOfZero) {
+    QStringList lac = numberedDay({19});
+    lac[17] = "2021/03/01 00:00,---.-,,000.0,2,3,4,5,6,7";
+    LevelLists la, lv;
+    DayEntries s{}, v{};
+    // A window of 00:00 to 03:00: interval 18 on is outside it.
+    gatherDay(lac, numberedDay(), {0, 180}, la, lv, nullptr, nullptr, nullptr, nullptr, &s, &v);
+    EXPECT_EQ(s[0][0], Entry::Undetermined);
+    EXPECT_EQ(s[1][0], Entry::Undetermined); // an empty field
+    EXPECT_EQ(s[2][0], Entry::Text);
+    EXPECT_EQ(s[0][17], Entry::Text);
+    EXPECT_EQ(s[0][18], Entry::Outside);
+    EXPECT_EQ(s[0][19], Entry::Outside); // no row, and outside the window
+    EXPECT_EQ(v[0][0], Entry::Text);
+    const QStringList cells = {dayCell(la[0][0], s[0][0]), dayCell(la[1][0], s[1][0], "--"),
+                               dayCell(la[2][0], s[2][0]), dayCell(la[0][18], s[0][18])};
+    EXPECT_EQ(cells, QStringList({"---.-", "--", "0", "0"}));
+    // Over the whole day the missing row is no level at all.
+    gatherDay(lac, numberedDay(), {}, la, lv, nullptr, nullptr, nullptr, nullptr, &s, &v);
+    EXPECT_EQ(s[0][19], Entry::NoRow);
+    EXPECT_EQ(dayCell(la[0][19], s[0][19]), "");
+    EXPECT_EQ(dayCell(la[0][20], s[0][20]), "120");
 }
 
 TEST(Gathering, TheShorterFileEndsBothChannels) {

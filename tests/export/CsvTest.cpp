@@ -65,27 +65,53 @@ TEST(SummaryCsv, AnItemLineWithAColonIsTakenForADataLineAndFails) {
     EXPECT_THROW(summaryCsv(lines, Headings::Noise), moravel::DataError);
 }
 
-TEST(CombinedCsv, PairsLinesByPosition) {
-    const QStringList lac =
-        dayFile({dataRow("2021/03/01", 0, 0, "055.0"), dataRow("2021/03/01", 0, 10, "056.0")});
-    const QStringList lvc =
-        dayFile({dataRow("2021/03/01", 0, 0, "035.0"), dataRow("2021/03/01", 0, 20, "036.0")});
-    QStringList expected = headerRows(QStringLiteral("施工曜日,月火水木金"));
-    expected << QStringLiteral("日付,騒音レベル(dB),,,,,,,,,振動レベル(dB),")
-             << ",Leq,Le,L05,L10,L50,L90,L95,Lmin,Lmax,Leq,Le,L05,L10,L50,L90,L95,Lmin,Lmax";
-    QString row1 = "2021/03/01 00:00:00", row2 = "2021/03/01 00:10:00";
-    for (int i = 0; i < 9; ++i) {
-        row1 += ",055.0";
-        row2 += ",056.0";
+TEST(CombinedCsv, PairsTheLinesOfTheSameTime) {
+    auto nine = [](const char* v) { return QString(",%1").arg(v).repeated(9); };
+    const QString none = QString(",").repeated(9);
+    QStringList heading = headerRows(QStringLiteral("施工曜日,月火水木金"));
+    heading << QStringLiteral("日付,騒音レベル(dB),,,,,,,,,振動レベル(dB),")
+            << ",Leq,Le,L05,L10,L50,L90,L95,Lmin,Lmax,Leq,Le,L05,L10,L50,L90,L95,Lmin,Lmax";
+    const struct {
+        const char* what;
+        QStringList lac, lvc;
+        QStringList expected; // the data rows
+    } cases[] = {
+        {"the files agree line by line",
+         {dataRow("2021/03/01", 0, 0, "055.0"), dataRow("2021/3/1", 0, 10, "056.0")},
+         {dataRow("2021/03/01", 0, 0, "035.0"), dataRow("2021/3/1", 0, 10, "036.0")},
+         {"2021/03/01 00:00:00" + nine("055.0") + nine("035.0"),
+          "2021/03/01 00:10:00" + nine("056.0") + nine("036.0")}},
+        {"a line missing from the noise file does not move the later vibration values",
+         {dataRow("2021/03/01", 10, 30, "055.0"), dataRow("2021/03/01", 10, 50, "057.0")},
+         {dataRow("2021/03/01", 10, 30, "080.0"), dataRow("2021/03/01", 10, 40, "081.0"),
+          dataRow("2021/03/01", 10, 50, "082.0")},
+         {"2021/03/01 10:30:00" + nine("055.0") + nine("080.0"), "2021/03/01 10:40:00" + none + nine("081.0"),
+          "2021/03/01 10:50:00" + nine("057.0") + nine("082.0")}},
+        {"a line missing from the vibration file, the last one",
+         {dataRow("2021/03/01", 10, 30, "055.0"), dataRow("2021/03/01", 10, 40, "056.0")},
+         {dataRow("2021/03/01", 10, 30, "080.0")},
+         {"2021/03/01 10:30:00" + nine("055.0") + nine("080.0"),
+          "2021/03/01 10:40:00" + nine("056.0") + none}},
+        {"the same times written differently, lines in another order, a vibration line at the end",
+         {dataRow("2021/03/01", 10, 40, "056.0"), dataRow("2021/03/01", 10, 30, "055.0")},
+         {"2021/3/1 10:30,080.0,080.0,080.0,080.0,080.0,080.0,080.0,080.0,080.0",
+          dataRow("2021/03/01", 10, 40, "081.0"), dataRow("2021/03/01", 23, 50, "082.0")},
+         {"2021/03/01 10:40:00" + nine("056.0") + nine("081.0"),
+          "2021/03/01 10:30:00" + nine("055.0") + nine("080.0"),
+          "2021/03/01 23:50:00" + none + nine("082.0")}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(combinedCsv(dayFile(c.lac), dayFile(c.lvc)), rows(heading + c.expected)) << c.what;
+        EXPECT_EQ(firstUnpairedTime(dayFile(c.lac), dayFile(c.lvc)).has_value(),
+                  QLatin1String(c.what) != QLatin1String("the files agree line by line"))
+            << c.what;
     }
-    for (int i = 0; i < 9; ++i) {
-        row1 += ",035.0";
-        row2 += ",036.0"; // paired by position, not by time
-    }
-    expected << row1 << row2;
-    EXPECT_EQ(combinedCsv(lac, lvc), rows(expected));
-    EXPECT_EQ(row1.count(u','), 18);
-    EXPECT_THROW(combinedCsv(lac, lvc.mid(0, 18)), moravel::DataError);
+    EXPECT_EQ(firstUnpairedTime(dayFile(cases[1].lac), dayFile(cases[1].lvc)), "2021/03/01 10:40:00");
+    EXPECT_EQ(firstUnpairedTime(dayFile(cases[3].lac), dayFile(cases[3].lvc)), "2021/03/01 23:50:00");
+    // A vibration line whose date cannot be read, where the lines are paired by time.
+    QStringList lvc = dayFile(cases[1].lvc);
+    lvc[18] = "2021/02/30 10:40,1,2,3,4,5,6,7,8,9";
+    EXPECT_THROW(combinedCsv(dayFile(cases[1].lac), lvc, "a.LAC", "a.LVC"), moravel::DataError);
 }
 
 TEST(RawCsv, OneRowPerSecond) {

@@ -168,7 +168,8 @@ TEST_F(ExportWindow, AFailingDayConversionStopsTheRun) {
     const QString dir = makeCard(moravel::test::cardOptions(1, false));
     chooseDirectory(dir);
     QStringList lines = moravel::platform::readLines(dir + "/20210301.LVC");
-    moravel::test::writeDeviceFile(dir + "/20210301.LVC", lines.mid(0, 100)); // shorter than the .LAC file
+    lines[17 + 3] = "2021/02/30 00:30,1,2,3,4,5,6,7,8,9"; // a date that is none
+    moravel::test::writeDeviceFile(dir + "/20210301.LVC", lines);
     dialogs.clear();
     run();
     EXPECT_EQ(dialogs.texts("information"), QStringList{Failed});
