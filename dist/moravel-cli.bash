@@ -37,19 +37,20 @@ _moravel_cli() {
                 institution= person= noise-reference= vibration-reference= week= start= stop=" -- "$cur"))
             return ;;
         --step) COMPREPLY=($(compgen -W "1s 10s 1min 10min 1h" -- "$cur")); return ;;
-        --noise-method | --vibration-method)
-            COMPREPLY=($(compgen -W "statistic lmax maxima-mean maxima-90" -- "$cur")); return ;;
+        --noise-method) COMPREPLY=($(compgen -W "statistic maxima-mean maxima-90 lmax" -- "$cur")); return ;;
+        --vibration-method) COMPREPLY=($(compgen -W "statistic maxima-mean" -- "$cur")); return ;;
         --threshold) COMPREPLY=($(compgen -W "ref-10" -- "$cur")); return ;;
-        --day | --period | --from | --to | --size | --gap) return ;;
+        --day | --period | --from | --to | --size | --gap | --maxima-rise) return ;;
     esac
 
     local options
     case "${words[1]}" in
         csv) options="$selection --all --overwrite --quiet" ;;
         report) options="$selection --kind --lines --noise-level --vibration-level --series --columns
-            --each-day --summary --overwrite --quiet" ;;
+            --each-day --summary --noise-method --vibration-method --maxima-rise --overwrite --quiet" ;;
         graph) options="$selection --channel --size --lines --level --series --raw --overwrite --quiet" ;;
-        summary) options="$selection --noise-level --vibration-level --noise-method --vibration-method --format" ;;
+        summary) options="$selection --noise-level --vibration-level --noise-method --vibration-method
+            --maxima-rise --format" ;;
         events) options="--day --period --channel --threshold --gap --format" ;;
         check) options="--raw" ;;
         levels) options="--day --from --to --channel --step --format" ;;
@@ -69,7 +70,7 @@ _moravel_cli() {
             --period) ((i += 2)) ;;
             --day | --from | --to | --kind | --noise-level | --vibration-level | --series | --columns | \
                 --channel | --size | --level | --format | --set | --noise-method | --vibration-method | \
-                --threshold | --gap | --step) ((i++)) ;;
+                --threshold | --gap | --step | --maxima-rise) ((i++)) ;;
             -*) ;;
             *) ((positional++)) ;;
         esac

@@ -782,10 +782,6 @@ event of the other channel overlaps them.
 </translation>
     </message>
     <message>
-        <source>%1 %2: the methods are statistic, lmax, maxima-mean and maxima-90</source>
-        <translation>%1 %2: 判定方法は statistic、lmax、maxima-mean、maxima-90 です</translation>
-    </message>
-    <message>
         <source>: no reference value
 </source>
         <translation>: 基準値がありません
@@ -818,45 +814,24 @@ event of the other channel overlaps them.
         <translation>--gap %1: 1 から 3600 までの整数の秒数を指定します</translation>
     </message>
     <message>
-        <source>usage: moravel-cli summary CARD (--day YYYYMMDD | --period FIRST LAST)
-                          [--from HH:MM --to HH:MM] [--noise-level NAME]
-                          [--vibration-level NAME] [--format text|csv|json]
-
-Prints per day and channel the entries of the time window, those measured, the
-energy average of Leq, the maximum of the level and its time, and the runs of
-entries above the day&apos;s reference value.
-
-  --noise-level NAME       the noise level examined (default L05)
-  --vibration-level NAME   the vibration level examined (default L10)
-  --noise-method M         how a ten-minute entry of noise is judged: statistic
-                           (the level, the default), lmax, maxima-mean (the mean
-                           of the peaks of the events ending in it) or maxima-90
-                           (the upper end of the 90 % range of those peaks)
-  --vibration-method M     the same for vibration
-  --format text|csv|json   a table (default), CSV in code page 932, or JSON
-
-Whatever the method, each day also tells how many entries exceed by Lmax and
-(with the raw files) by maxima-90, and warns where those exceed and the method
-chosen does not.
-</source>
-        <translation>使い方: moravel-cli summary CARD (--day YYYYMMDD | --period FIRST LAST)
-                          [--from HH:MM --to HH:MM] [--noise-level NAME]
-                          [--vibration-level NAME] [--format text|csv|json]
-
-日とチャンネルごとに、時間帯の区間数、測定された区間数、Leq のエネルギー平均、
-レベルの最大値とその時刻、その日の基準値を超えた区間の続きを表示します。
-
-  --noise-level NAME       調べる騒音のレベル（既定 L05）
-  --vibration-level NAME   調べる振動のレベル（既定 L10）
-  --noise-method M         騒音の10分区間の判定方法: statistic（レベル、既定）、
-                           lmax、maxima-mean（区間内に終わるイベントの最大値の
-                           平均）、maxima-90（それらの最大値の90%レンジの上端）
-  --vibration-method M     振動の判定方法（同上）
-  --format text|csv|json   表（既定）、コードページ932のCSV、JSON
-
-どの方法でも、各日に Lmax による超過区間数と（生データがあれば）maxima-90 による
-超過区間数を示し、それらが超えて選んだ方法では超えないときは警告します。
-</translation>
+        <source>only the summary of --summary judges the entries</source>
+        <translation>--summary の集計だけが区間を判定します</translation>
+    </message>
+    <message>
+        <source>--size %1: the size is WxH, from %2x%3 to 8000x8000</source>
+        <translation>--size %1: 大きさは %2x%3 から 8000x8000 までの WxH です</translation>
+    </message>
+    <message>
+        <source>%1: samples of %2 that are no level (not a number, 1000 dB or more, or a blank inside a value): %3</source>
+        <translation>%1: %2 のレベルでない値（数値でない、1000 dB 以上、値の中に空白がある）: %3 個</translation>
+    </message>
+    <message>
+        <source>%1: samples of %2 past the 60th of their line, which holds one minute: %3</source>
+        <translation>%1: %2 の行の 61 個目以降の値（一行は一分です）: %3 個</translation>
+    </message>
+    <message>
+        <source>%1 and %2 do not hold the same times: %3 is not in both</source>
+        <translation>%1 と %2 の時刻が一致しません: %3 は一方にしかありません</translation>
     </message>
     <message>
         <source>usage: moravel-cli report CARD FILE (--day YYYYMMDD | --period FIRST LAST) [OPTIONS]
@@ -876,7 +851,7 @@ missing.
   --each-day               with --period and a .pdf: one day page per day
   --summary                with a .pdf: a page of the compliance summary after
                            the report&apos;s pages
-  --noise-method M, --vibration-method M
+  --noise-method M, --vibration-method M, --maxima-rise DB
                            with --summary: how its entries are judged, as for
                            summary
 </source>
@@ -894,29 +869,85 @@ FILE のディレクトリがなければ作成します。
   --columns NAME,...       --kind table の期間の表の列（Le は騒音のみ）
   --each-day               --period と .pdf で、１日ごとに１ページ
   --summary                .pdf で、報告書のページの後に集計のページ
-  --noise-method M, --vibration-method M
+  --noise-method M, --vibration-method M, --maxima-rise DB
                            --summary で、区間の判定方法（summary と同じ）
 </translation>
     </message>
     <message>
-        <source>only the summary of --summary judges the entries</source>
-        <translation>--summary の集計だけが区間を判定します</translation>
+        <source>usage: moravel-cli summary CARD (--day YYYYMMDD | --period FIRST LAST)
+                          [--from HH:MM --to HH:MM] [--noise-level NAME]
+                          [--vibration-level NAME] [--format text|csv|json]
+
+Prints per day and channel the entries of the time window, those measured, the
+energy average of Leq, the maximum of the level and its time, and the runs of
+entries above the day&apos;s reference value.
+
+  --noise-level NAME       the noise level examined (default L05)
+  --vibration-level NAME   the vibration level examined (default L10)
+  --noise-method M         how a ten-minute entry of noise is judged (see below)
+  --vibration-method M     how one of vibration is judged
+  --maxima-rise DB         a fluctuation rises more than this above its entry&apos;s
+                           L90 (default 10)
+  --format text|csv|json   a table (default), CSV in code page 932, or JSON
+
+The methods (the maxima are those of the fluctuations of each entry&apos;s raw
+seconds: runs of seconds more than --maxima-rise above the entry&apos;s L90, each
+its highest second):
+  statistic     noise and vibration: the level examined, L05 of noise (the upper
+                end of the 90 % range) and L10 of vibration (of the 80 % range),
+                for irregular, strongly fluctuating work (the default)
+  maxima-mean   noise and vibration: the mean of the maxima, for noise whose
+                maxima are about constant and vibration that is periodic or
+                intermittent
+  maxima-90     noise only: the upper end of the 90 % range of the maxima, for
+                intermittent noise whose maxima vary; with 20 maxima or fewer it
+                is the highest of them
+  lmax          the entry&apos;s Lmax: no rule of the practice, a figure to compare
+An entry without a fluctuation has no value by the maxima and is counted apart.
+Whatever the method, each day also tells how many entries exceed by Lmax and
+(with the raw files) by the maxima methods of its channel, and warns where
+those methods exceed and the method chosen does not.
+</source>
+        <translation>使い方: moravel-cli summary CARD (--day YYYYMMDD | --period FIRST LAST)
+                          [--from HH:MM --to HH:MM] [--noise-level NAME]
+                          [--vibration-level NAME] [--format text|csv|json]
+
+日とチャンネルごとに、時間帯の区間数、測定された区間数、Leq のエネルギー平均、
+レベルの最大値とその時刻、その日の基準値を超えた区間の続きを表示します。
+
+  --noise-level NAME       調べる騒音のレベル（既定 L05）
+  --vibration-level NAME   調べる振動のレベル（既定 L10）
+  --noise-method M         騒音の10分区間の判定方法（下記）
+  --vibration-method M     振動の10分区間の判定方法
+  --maxima-rise DB         変動とみなす、区間の L90 からの上がり幅（既定 10）
+  --format text|csv|json   表（既定）、コードページ932のCSV、JSON
+
+判定方法（最大値は区間の生データの変動ごとの最大値です。変動とは区間の L90 より
+--maxima-rise を超えて高い秒の続きで、その最大値はいちばん高い秒です）:
+  statistic     騒音・振動: 調べるレベル。騒音は L05（90%レンジの上端）、振動は
+                L10（80%レンジの上端）。不規則に大きく変動する作業に（既定）
+  maxima-mean   騒音・振動: 最大値の平均。最大値がほぼ一定の騒音と、周期的・
+                間欠的な振動に
+  maxima-90     騒音のみ: 最大値の90%レンジの上端。最大値が変わる間欠的な騒音に。
+                最大値が20個以下ならそのうち最も高いもの
+  lmax          区間の Lmax: 規制の判定方法ではない、比べるための値
+変動のない区間は最大値による値がなく、別に数えます。
+どの方法でも、各日に Lmax による超過区間数と（生データがあれば）そのチャンネルの
+最大値による方法の超過区間数を示し、それらが超えて選んだ方法では超えないときは
+警告します。
+</translation>
     </message>
     <message>
-        <source>--size %1: the size is WxH, from %2x%3 to 8000x8000</source>
-        <translation>--size %1: 大きさは %2x%3 から 8000x8000 までの WxH です</translation>
+        <source>%1 %2: vibration is judged by statistic or maxima-mean (or lmax by name); it has no 90 % range of maxima</source>
+        <translation>%1 %2: 振動の判定方法は statistic か maxima-mean です（lmax は名前で指定できます）。振動には最大値の90%レンジはありません</translation>
     </message>
     <message>
-        <source>%1: samples of %2 that are no level (not a number, 1000 dB or more, or a blank inside a value): %3</source>
-        <translation>%1: %2 のレベルでない値（数値でない、1000 dB 以上、値の中に空白がある）: %3 個</translation>
+        <source>%1 %2: noise is judged by statistic, maxima-mean or maxima-90 (or lmax by name)</source>
+        <translation>%1 %2: 騒音の判定方法は statistic、maxima-mean、maxima-90 です（lmax は名前で指定できます）</translation>
     </message>
     <message>
-        <source>%1: samples of %2 past the 60th of their line, which holds one minute: %3</source>
-        <translation>%1: %2 の行の 61 個目以降の値（一行は一分です）: %3 個</translation>
-    </message>
-    <message>
-        <source>%1 and %2 do not hold the same times: %3 is not in both</source>
-        <translation>%1 と %2 の時刻が一致しません: %3 は一方にしかありません</translation>
+        <source>--maxima-rise %1: give a level in dB from 0.1 to 30, to a tenth, as 5 or 7.5</source>
+        <translation>--maxima-rise %1: 0.1 から 30 までの dB を 0.1 きざみで指定してください（5 や 7.5 など）</translation>
     </message>
 </context>
 </TS>

@@ -56,6 +56,8 @@ Arguments parse(const QStringList& args, const QList<Option>& known);
 
 // The method of --noise-method or --vibration-method; statistic where it is not given.
 data::Method methodOption(const Arguments& a, const QString& option);
+// --maxima-rise DB: how far above an entry's L90 a fluctuation rises, in tenths of a decibel.
+int maximaRiseOption(const Arguments& a);
 // The picture's size given by --size WxH, `fallback` where it is not given; a usage error outside
 // `smallest` to 8000x8000.
 QSize sizeOption(const Arguments& a, const QSize& smallest, const QSize& fallback);

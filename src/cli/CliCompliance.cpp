@@ -27,10 +27,24 @@ QString jsonString(const QString& text) {
     return out + u'"';
 }
 
+QString count(const std::optional<int>& n) {
+    return n ? QString::number(*n) : QStringLiteral("null");
+}
+
+// The entries above the reference by the maxima methods of the channel's practice: noise the mean
+// and the upper end of the 90 % range, vibration the mean.
+QString maximaCounts(const data::ChannelDay& d, bool vibration) {
+    const QString mean = QStringLiteral("\"maxima_mean_exceeded_entries\": ") + count(d.maximaMeanExceeded);
+    if (vibration)
+        return mean;
+    return mean + QStringLiteral(", \"maxima90_exceeded_entries\": ") + count(d.maxima90Exceeded);
+}
+
 QByteArray complianceJson(const data::Compliance& s) {
     QStringList channels;
     auto channel = [&](const char* name, int level, data::Method method,
                        const QList<data::ChannelDay>& days) {
+        const bool vibration = QLatin1String(name) == QLatin1String("V");
         QStringList items;
         for (const data::ChannelDay& d : days) {
             QStringList runs;
@@ -39,29 +53,28 @@ QByteArray complianceJson(const data::Compliance& s) {
                                 .arg(jsonString(data::clockText(r.start)), jsonString(data::clockText(r.end)))
                                 .arg(r.entries)
                                 .arg(data::levelText(r.peak)));
-            items.append(
-                QStringLiteral(
-                    "{\"date\": %1, \"recorded\": %12, \"construction_day\": %2, \"reference\": "
-                    "%3, \"level\": %4, "
-                    "\"entries\": %5, \"valid\": %6, \"leq\": %7, \"max\": %8, \"max_time\": %9, "
-                    "\"exceeded_entries\": %10, \"exceedances\": [%11], \"unjudged_entries\": %13, "
-                    "\"lmax_exceeded_entries\": %14, \"maxima90_exceeded_entries\": %15, \"warning\": %16}")
-                    .arg(jsonString(data::isoDate(d.stem)), !d.recorded         ? "null"
-                                                            : d.constructionDay ? "true"
-                                                                                : "false")
-                    .arg(d.recorded ? QString::number(d.reference) : QStringLiteral("null"))
-                    .arg(jsonString(levelStatName(level)))
-                    .arg(d.entries)
-                    .arg(d.valid)
-                    .arg(jsonNumber(d.leq), jsonNumber(d.max),
-                         d.max ? jsonString(data::clockText(d.maxTime)) : QStringLiteral("null"))
-                    .arg(d.exceededEntries)
-                    .arg(runs.join(QStringLiteral(", ")))
-                    .arg(d.recorded ? "true" : "false")
-                    .arg(d.unjudged)
-                    .arg(d.recorded ? QString::number(d.lmaxExceeded) : QStringLiteral("null"),
-                         d.maxima90Exceeded ? QString::number(*d.maxima90Exceeded) : QStringLiteral("null"),
-                         d.warning.isEmpty() ? QStringLiteral("null") : jsonString(d.warning)));
+            items.append(QStringLiteral(
+                             "{\"date\": %1, \"recorded\": %12, \"construction_day\": %2, \"reference\": "
+                             "%3, \"level\": %4, "
+                             "\"entries\": %5, \"valid\": %6, \"leq\": %7, \"max\": %8, \"max_time\": %9, "
+                             "\"exceeded_entries\": %10, \"exceedances\": [%11], \"unjudged_entries\": %13, "
+                             "\"lmax_exceeded_entries\": %14, %15, \"warning\": %16}")
+                             .arg(jsonString(data::isoDate(d.stem)), !d.recorded         ? "null"
+                                                                     : d.constructionDay ? "true"
+                                                                                         : "false")
+                             .arg(d.recorded ? QString::number(d.reference) : QStringLiteral("null"))
+                             .arg(jsonString(levelStatName(level)))
+                             .arg(d.entries)
+                             .arg(d.valid)
+                             .arg(jsonNumber(d.leq), jsonNumber(d.max),
+                                  d.max ? jsonString(data::clockText(d.maxTime)) : QStringLiteral("null"))
+                             .arg(d.exceededEntries)
+                             .arg(runs.join(QStringLiteral(", ")))
+                             .arg(d.recorded ? "true" : "false")
+                             .arg(d.unjudged)
+                             .arg(d.recorded ? QString::number(d.lmaxExceeded) : QStringLiteral("null"),
+                                  maximaCounts(d, vibration),
+                                  d.warning.isEmpty() ? QStringLiteral("null") : jsonString(d.warning)));
         }
         channels.append(QStringLiteral("\"%1\": {\"level\": %2, \"method\": %4, \"days\": [%3]}")
                             .arg(QString::fromLatin1(name), jsonString(levelStatName(level)),
@@ -199,11 +212,31 @@ QString eventsText(const QList<data::DayEvents>& days, const QString& only) {
 data::Method methodOption(const Arguments& a, const QString& option) {
     if (!a.has(option))
         return data::Method::Statistic;
+    const bool vibration = option == u"--vibration-method";
     const std::optional<data::Method> m = data::methodOf(a.value(option));
-    if (!m)
-        throw UsageError{Cli::tr("%1 %2: the methods are statistic, lmax, maxima-mean and maxima-90")
+    if (vibration && (!m || *m == data::Method::Maxima90))
+        throw UsageError{Cli::tr("%1 %2: vibration is judged by statistic or maxima-mean (or lmax by "
+                                 "name); it has no 90 % range of maxima")
                              .arg(option, a.value(option))};
+    if (!m)
+        throw UsageError{
+            Cli::tr("%1 %2: noise is judged by statistic, maxima-mean or maxima-90 (or lmax by name)")
+                .arg(option, a.value(option))};
     return *m;
+}
+
+int maximaRiseOption(const Arguments& a) {
+    if (!a.has("--maxima-rise"))
+        return data::DefaultMaximaRise;
+    bool ok = false;
+    const QString text = a.value("--maxima-rise");
+    const double db = text.toDouble(&ok);
+    const long tenths = std::lround(db * 10);
+    if (!ok || db < 0.1 || db > 30 || std::abs(db * 10 - static_cast<double>(tenths)) > 1e-6)
+        throw UsageError{
+            Cli::tr("--maxima-rise %1: give a level in dB from 0.1 to 30, to a tenth, as 5 or 7.5")
+                .arg(text)};
+    return static_cast<int>(tenths);
 }
 
 int commandEvents(const Arguments& a) {
@@ -295,7 +328,7 @@ int commandSummary(const Arguments& a) {
         records += l.result.days;
     }
     // The maxima of the raw seconds, whatever the method: every day tells what they find.
-    data::addEvents(records, card.directory);
+    data::addEvents(records, card.directory, maximaRiseOption(a));
     // Every calendar day of the period, those without both day files as not recorded.
     const QStringList range = a.has("--period") ? a.options.value(QStringLiteral("--period"))
                                                 : QStringList{a.value("--day"), a.value("--day")};

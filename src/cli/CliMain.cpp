@@ -112,6 +112,7 @@ const QList<Command>& commands() {
                                      {"--summary", 0},
                                      {"--noise-method", 1},
                                      {"--vibration-method", 1},
+                                     {"--maxima-rise", 1},
                                      {"--overwrite", 0},
                                      {"--quiet", 0}},
          commandReport,
@@ -133,7 +134,7 @@ const QList<Command>& commands() {
                         "  --each-day               with --period and a .pdf: one day page per day\n"
                         "  --summary                with a .pdf: a page of the compliance summary after\n"
                         "                           the report's pages\n"
-                        "  --noise-method M, --vibration-method M\n"
+                        "  --noise-method M, --vibration-method M, --maxima-rise DB\n"
                         "                           with --summary: how its entries are judged, as for\n"
                         "                           summary\n") +
                     timeWindowHelp() + writingHelp() +
@@ -174,6 +175,7 @@ const QList<Command>& commands() {
                                      {"--vibration-level", 1},
                                      {"--noise-method", 1},
                                      {"--vibration-method", 1},
+                                     {"--maxima-rise", 1},
                                      {"--format", 1}},
          commandSummary,
          [] {
@@ -186,15 +188,28 @@ const QList<Command>& commands() {
                         "entries above the day's reference value.\n\n"
                         "  --noise-level NAME       the noise level examined (default L05)\n"
                         "  --vibration-level NAME   the vibration level examined (default L10)\n"
-                        "  --noise-method M         how a ten-minute entry of noise is judged: statistic\n"
-                        "                           (the level, the default), lmax, maxima-mean (the mean\n"
-                        "                           of the peaks of the events ending in it) or maxima-90\n"
-                        "                           (the upper end of the 90 % range of those peaks)\n"
-                        "  --vibration-method M     the same for vibration\n"
+                        "  --noise-method M         how a ten-minute entry of noise is judged (see below)\n"
+                        "  --vibration-method M     how one of vibration is judged\n"
+                        "  --maxima-rise DB         a fluctuation rises more than this above its entry's\n"
+                        "                           L90 (default 10)\n"
                         "  --format text|csv|json   a table (default), CSV in code page 932, or JSON\n\n"
+                        "The methods (the maxima are those of the fluctuations of each entry's raw\n"
+                        "seconds: runs of seconds more than --maxima-rise above the entry's L90, each\n"
+                        "its highest second):\n"
+                        "  statistic     noise and vibration: the level examined, L05 of noise (the upper\n"
+                        "                end of the 90 % range) and L10 of vibration (of the 80 % range),\n"
+                        "                for irregular, strongly fluctuating work (the default)\n"
+                        "  maxima-mean   noise and vibration: the mean of the maxima, for noise whose\n"
+                        "                maxima are about constant and vibration that is periodic or\n"
+                        "                intermittent\n"
+                        "  maxima-90     noise only: the upper end of the 90 % range of the maxima, for\n"
+                        "                intermittent noise whose maxima vary; with 20 maxima or fewer it\n"
+                        "                is the highest of them\n"
+                        "  lmax          the entry's Lmax: no rule of the practice, a figure to compare\n"
+                        "An entry without a fluctuation has no value by the maxima and is counted apart.\n"
                         "Whatever the method, each day also tells how many entries exceed by Lmax and\n"
-                        "(with the raw files) by maxima-90, and warns where those exceed and the method\n"
-                        "chosen does not.\n") +
+                        "(with the raw files) by the maxima methods of its channel, and warns where\n"
+                        "those methods exceed and the method chosen does not.\n") +
                     timeWindowHelp();
          }},
         {"events",

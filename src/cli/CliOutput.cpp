@@ -155,9 +155,12 @@ int commandReport(const Arguments& a) {
     const bool withSummary = a.has("--summary");
     if (withSummary && ext != u"pdf")
         throw UsageError{Cli::tr("--summary goes with a .pdf file")};
-    for (const char* option : {"--noise-method", "--vibration-method"})
+    for (const char* option : {"--noise-method", "--vibration-method", "--maxima-rise"})
         refuseIneffective(a, QString::fromLatin1(option), withSummary,
                           Cli::tr("only the summary of --summary judges the entries"));
+    const data::Method sMethod = methodOption(a, QStringLiteral("--noise-method"));
+    const data::Method vMethod = methodOption(a, QStringLiteral("--vibration-method"));
+    const int rise = maximaRiseOption(a);
     // What each choice changes on the page: the graphs of a day are bars of one level, or lines of the
     // series with --lines; those of a period are always lines; the tables show the chosen level, the
     // period table of --kind table its columns.
@@ -213,14 +216,12 @@ int commandReport(const Arguments& a) {
         QList<data::DayRecord> records;
         for (const Loaded& l : loads)
             records += l.result.days;
-        data::addEvents(records, card.directory);
+        data::addEvents(records, card.directory, rise);
         try {
             const QStringList range = a.has("--period") ? a.options.value(QStringLiteral("--period"))
                                                         : QStringList{a.value("--day"), a.value("--day")};
-            compliance =
-                data::complianceOf(records, loads.front().selection.window, d.sStat, d.vStat, range.value(0),
-                                   range.value(1), methodOption(a, QStringLiteral("--noise-method")),
-                                   methodOption(a, QStringLiteral("--vibration-method")));
+            compliance = data::complianceOf(records, loads.front().selection.window, d.sStat, d.vStat,
+                                            range.value(0), range.value(1), sMethod, vMethod);
         } catch (const DataError& e) {
             throw Failure{oneLine(e.text())};
         }

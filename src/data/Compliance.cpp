@@ -110,7 +110,7 @@ QString isoDate(const QString& stem) {
 }
 
 ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& channel,
-                               const TimeWindow& window, int level, Method method) {
+                               const TimeWindow& window, int level, Method method, bool vibration) {
     ChannelDay d;
     d.stem = stem;
     d.method = method;
@@ -143,24 +143,29 @@ ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& ch
     }();
     const QList<Event> noEvents;
     const QList<Event>& events = channel.events ? *channel.events : noEvents;
+    const std::array<double, SlotsPerDay> maximaMean =
+        channel.maxima ? maximaValues(*channel.maxima, Method::MaximaMean) : none;
     const std::array<double, SlotsPerDay> maxima90 =
-        channel.events ? maximaValues(events, Method::Maxima90) : none;
-    const std::array<double, SlotsPerDay> judged = method == Method::Statistic
-                                                       ? channel.values[static_cast<size_t>(level)]
-                                                   : method == Method::Lmax     ? channel.values[Lmax]
-                                                   : method == Method::Maxima90 ? maxima90
-                                                   : channel.events ? maximaValues(events, Method::MaximaMean)
-                                                                    : none;
+        channel.maxima ? maximaValues(*channel.maxima, Method::Maxima90) : none;
+    const std::array<double, SlotsPerDay>& judged = method == Method::Statistic
+                                                        ? channel.values[static_cast<size_t>(level)]
+                                                    : method == Method::Lmax       ? channel.values[Lmax]
+                                                    : method == Method::MaximaMean ? maximaMean
+                                                                                   : maxima90;
     const auto& values = judged;
     const auto& measured = channel.values[static_cast<size_t>(level)];
     const auto& lmaxes = channel.values[Lmax];
     const auto& leqs = channel.values[Leq];
+    const QList<Method> warning = warningMethods(vibration);
     d.hasEvents = channel.events.has_value();
-    if (channel.events) {
-        d.maxima90Exceeded = 0;
+    if (channel.events)
         for (const Event& e : events)
             if (window.contains(10 * ((e.end - 1) / 600)))
                 d.events.append(e);
+    if (channel.maxima) {
+        d.maximaMeanExceeded = 0;
+        if (!vibration)
+            d.maxima90Exceeded = 0;
     }
     double energy = 0;
     int leqCount = 0;
@@ -175,16 +180,20 @@ ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& ch
             ++leqCount;
         }
         // What the maxima find, and whether the chosen method misses it.
-        const double lmax = lmaxes[static_cast<size_t>(slot)];
-        const double m90 = maxima90[static_cast<size_t>(slot)];
-        const bool byLmax = !std::isnan(lmax) && lmax > d.reference;
-        const bool by90 = !std::isnan(m90) && m90 > d.reference;
+        auto above = [&](const std::array<double, SlotsPerDay>& a) {
+            const double x = a[static_cast<size_t>(slot)];
+            return !std::isnan(x) && x > d.reference;
+        };
+        const bool byLmax = above(lmaxes), byMean = above(maximaMean), by90 = above(maxima90);
         d.lmaxExceeded += byLmax ? 1 : 0;
+        if (d.maximaMeanExceeded)
+            *d.maximaMeanExceeded += byMean ? 1 : 0;
         if (d.maxima90Exceeded)
             *d.maxima90Exceeded += by90 ? 1 : 0;
         const double v = values[static_cast<size_t>(slot)];
         const bool chosen = !std::isnan(v) && v > d.reference;
-        if (!chosen && ((byLmax && method != Method::Lmax) || (by90 && method != Method::Maxima90)))
+        if (!chosen && ((byMean && method != Method::MaximaMean && warning.contains(Method::MaximaMean)) ||
+                        (by90 && method != Method::Maxima90 && warning.contains(Method::Maxima90))))
             ++d.warningEntries;
         if (!std::isnan(measured[static_cast<size_t>(slot)]))
             ++d.valid;
@@ -265,28 +274,34 @@ Compliance complianceOf(const QList<DayRecord>& days, const TimeWindow& window, 
     s.sMethod = sMethod;
     s.vMethod = vMethod;
     for (const DayRecord& day : days) {
-        s.s.append(complianceOfChannel(day.stem, day.s, window, sLevel, sMethod));
-        s.v.append(complianceOfChannel(day.stem, day.v, window, vLevel, vMethod));
+        s.s.append(complianceOfChannel(day.stem, day.s, window, sLevel, sMethod, false));
+        s.v.append(complianceOfChannel(day.stem, day.v, window, vLevel, vMethod, true));
     }
     return s;
 }
 
-void addEvents(DayRecord& day, const RawDay& raw) {
+void addEvents(DayRecord& day, const RawDay& raw, int rise) {
     auto threshold = [](const std::optional<int>& reference) {
         return reference ? std::optional<int>(defaultThreshold(*reference)) : std::nullopt;
     };
     const DayEvents e = dayEvents(raw, threshold(day.s.reference), threshold(day.v.reference));
     day.s.events.reset();
     day.v.events.reset();
-    if (!raw.s.empty() && day.s.reference)
+    day.s.maxima.reset();
+    day.v.maxima.reset();
+    if (!raw.s.empty() && day.s.reference) {
         day.s.events = e.s;
-    if (!raw.v.empty() && day.v.reference)
+        day.s.maxima = entryMaxima(raw.s, rise);
+    }
+    if (!raw.v.empty() && day.v.reference) {
         day.v.events = e.v;
+        day.v.maxima = entryMaxima(raw.v, rise);
+    }
 }
 
-void addEvents(QList<DayRecord>& days, const QString& card) {
+void addEvents(QList<DayRecord>& days, const QString& card, int rise) {
     for (DayRecord& day : days)
-        addEvents(day, loadRawDay(card, day.stem));
+        addEvents(day, loadRawDay(card, day.stem), rise);
 }
 
 QString maximaWarning(int entries) {

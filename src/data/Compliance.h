@@ -23,9 +23,10 @@ struct DayRecord {
         QString referenceLine; // the reference line as written, for the message where it is no number
         DayValues values{};
         QList<BrokenLevel> broken; // level texts that are neither numbers nor gaps
-        // The events of the day's raw seconds above the reference less 10 dB; nothing without a
-        // raw file (or before they are read).
+        // The events of the day's raw seconds above the reference less 10 dB, and the maxima of the
+        // fluctuations of each entry; nothing without a raw file (or before they are read).
         std::optional<QList<Event>> events;
+        std::optional<EntryMaxima> maxima;
     };
     Channel s, v;
 };
@@ -61,13 +62,17 @@ struct ChannelDay {
     int exceededEntries = 0;   // intervals whose level is above the reference
     QList<Exceedance> exceedances;
     Method method = Method::Statistic; // how an interval's level is judged
-    int unjudged = 0; // under a maxima method: intervals of the window in which no event ends
+    int unjudged = 0; // under a maxima method: measured intervals of the window without a fluctuation
     // What the maxima find, whatever the method: intervals whose Lmax is above the reference, and
-    // (with the raw seconds) those whose upper end of the 90 % range of the peaks is.
+    // (with the raw seconds) those whose mean of the maxima is, and for noise those whose upper end
+    // of the 90 % range of the maxima is.
     int lmaxExceeded = 0;
+    std::optional<int> maximaMeanExceeded;
     std::optional<int> maxima90Exceeded;
-    // Intervals above the reference by a maxima method other than the one chosen but not by it, and
-    // the warning that says so: "最大値による判定では基準値を超えています（n区間）".
+    // Intervals above the reference by a maxima method of the channel's practice other than the one
+    // chosen but not by it (noise: the mean of the maxima and the 90 % range's upper end; vibration:
+    // the mean of the maxima), and the warning that says so:
+    // "最大値による判定では基準値を超えています（n区間）".
     int warningEntries = 0;
     QString warning;
     // The events of the day that end in the window (with the raw seconds).
@@ -92,8 +97,10 @@ struct Compliance {
 // sensible size) nor a gap, and for a day whose date cannot be read.
 // The interval's judged value is the level `level` of the day file, its Lmax, or what the events
 // of the raw seconds give (`method`).
+// `vibration` chooses the practice whose maxima methods warn.
 ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& channel,
-                               const TimeWindow& window, int level, Method method = Method::Statistic);
+                               const TimeWindow& window, int level, Method method = Method::Statistic,
+                               bool vibration = false);
 Compliance complianceOf(const QList<DayRecord>& days, const TimeWindow& window, int sLevel, int vLevel,
                         Method sMethod = Method::Statistic, Method vMethod = Method::Statistic);
 // The same over every calendar day from `first` to `last` (yyyymmdd): a day without both day files
@@ -102,11 +109,12 @@ Compliance complianceOf(const QList<DayRecord>& days, const TimeWindow& window, 
                         const QString& first, const QString& last, Method sMethod = Method::Statistic,
                         Method vMethod = Method::Statistic);
 
-// Reads the raw seconds of each day of the card directory and puts their events into the records:
-// above each channel's reference less 10 dB, those of noise and vibration that overlap marked as
-// coinciding. A day without a raw file of a channel keeps no events for it.
-void addEvents(QList<DayRecord>& days, const QString& card);
-void addEvents(DayRecord& day, const RawDay& raw);
+// Reads the raw seconds of each day of the card directory and puts their events into the records
+// (above each channel's reference less 10 dB, those of noise and vibration that overlap marked as
+// coinciding) and the maxima of each entry's fluctuations (more than `rise` tenths above its L90). A
+// day without a raw file of a channel keeps neither for it.
+void addEvents(QList<DayRecord>& days, const QString& card, int rise = DefaultMaximaRise);
+void addEvents(DayRecord& day, const RawDay& raw, int rise = DefaultMaximaRise);
 
 // "最大値による判定では基準値を超えています（n区間）"
 QString maximaWarning(int entries);

@@ -57,7 +57,13 @@ QString clockOf(int second) {
     return QString::asprintf("%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
 }
 
-const Method Methods[] = {Method::Statistic, Method::Lmax, Method::MaximaMean, Method::Maxima90};
+// The methods each channel offers: its practice's, and for noise Lmax as a figure to compare.
+QList<Method> offered(bool vibration) {
+    QList<Method> methods = practiceMethods(vibration);
+    if (!vibration)
+        methods.append(Method::Lmax);
+    return methods;
+}
 
 int currentRow(const QTableView* view) {
     return view->currentIndex().row();
@@ -95,7 +101,7 @@ CompliancePage::CompliancePage(QWidget* parent) : QWidget(parent) {
     for (auto [combo, level] :
          {std::pair{CbMethodS, static_cast<int>(L05)}, std::pair{CbMethodV, static_cast<int>(L10)}}) {
         setPixelFont(combo, 13);
-        for (Method m : Methods)
+        for (Method m : offered(combo == CbMethodV))
             combo->addItem(QStringLiteral("判定：") + methodTitle(m, level));
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { Refresh(); }); });
     }
@@ -144,11 +150,11 @@ CompliancePage::~CompliancePage() {
 }
 
 Method CompliancePage::MethodS() const {
-    return Methods[std::max(0, CbMethodS->currentIndex())];
+    return offered(false).value(std::max(0, CbMethodS->currentIndex()), Method::Statistic);
 }
 
 Method CompliancePage::MethodV() const {
-    return Methods[std::max(0, CbMethodV->currentIndex())];
+    return offered(true).value(std::max(0, CbMethodV->currentIndex()), Method::Statistic);
 }
 
 QList<DayEvents> CompliancePage::EventsNow() const {
@@ -216,6 +222,8 @@ void CompliancePage::EventsRead(const QList<DayRecord>& days, const QString& err
     for (int i = 0; i < m_days.size() && i < days.size(); ++i) {
         m_days[i].s.events = error.isEmpty() ? days[i].s.events : std::nullopt;
         m_days[i].v.events = error.isEmpty() ? days[i].v.events : std::nullopt;
+        m_days[i].s.maxima = error.isEmpty() ? days[i].s.maxima : std::nullopt;
+        m_days[i].v.maxima = error.isEmpty() ? days[i].v.maxima : std::nullopt;
     }
     Refresh();
     emit eventsShown();
@@ -282,8 +290,12 @@ void CompliancePage::Refresh() {
     m_s->setRows(rows(compliance.s));
     m_v->setRows(rows(compliance.v));
     const QString window = QStringLiteral("　") + windowText(compliance.window);
-    LbSummaryS->setText(QStringLiteral("騒音　S　") + levelStatName(compliance.sLevel) + window);
-    LbSummaryV->setText(QStringLiteral("振動　V　") + levelStatName(compliance.vLevel) + window);
+    // The heading names what the entries are judged by: the level, or the method.
+    auto judged = [](Method method, int level) {
+        return method == Method::Statistic ? levelStatName(level) : methodTitle(method, level);
+    };
+    LbSummaryS->setText(QStringLiteral("騒音　S　") + judged(compliance.sMethod, compliance.sLevel) + window);
+    LbSummaryV->setText(QStringLiteral("振動　V　") + judged(compliance.vMethod, compliance.vLevel) + window);
     setEnabled(true);
     BtSummaryCsv->setEnabled(!Reading());
     BtEventsCsv->setEnabled(!Reading());

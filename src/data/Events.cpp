@@ -123,7 +123,7 @@ std::optional<Method> methodOf(const QString& name) {
 QString methodTitle(Method method, int level) {
     switch (method) {
     case Method::Lmax:
-        return QStringLiteral("Lmax");
+        return QStringLiteral("Lmax（参考）");
     case Method::MaximaMean:
         return QStringLiteral("最大値の平均");
     case Method::Maxima90:
@@ -138,13 +138,52 @@ bool byMaxima(Method method) {
     return method == Method::MaximaMean || method == Method::Maxima90;
 }
 
-std::array<double, SlotsPerDay> maximaValues(const QList<Event>& events, Method method) {
-    std::array<std::vector<int>, SlotsPerDay> peaks;
-    for (const Event& e : events)
-        peaks[static_cast<size_t>((e.end - 1) / 600)].push_back(e.peak);
+QList<Method> practiceMethods(bool vibration) {
+    if (vibration)
+        return {Method::Statistic, Method::MaximaMean};
+    return {Method::Statistic, Method::MaximaMean, Method::Maxima90};
+}
+
+QList<Method> warningMethods(bool vibration) {
+    if (vibration)
+        return {Method::MaximaMean};
+    return {Method::MaximaMean, Method::Maxima90};
+}
+
+EntryMaxima entryMaxima(const RawChannel& channel, int rise) {
+    EntryMaxima maxima;
+    if (channel.empty())
+        return maxima;
+    for (int slot = 0; slot < SlotsPerDay; ++slot) {
+        const int first = slot * 600, last = first + 600;
+        const IntervalStats st = intervalStats(channel, first, last);
+        if (st.valid == 0)
+            continue;
+        const int above = st.l90 + rise;
+        std::vector<int>& out = maxima[static_cast<size_t>(slot)];
+        int peak = -1;
+        bool inside = false;
+        for (int s = first; s < last; ++s) {
+            const std::int16_t v = channel.seconds[static_cast<size_t>(s)];
+            if (v != RawGap && v > above) {
+                peak = inside ? std::max(peak, int(v)) : int(v);
+                inside = true;
+                continue;
+            }
+            if (inside)
+                out.push_back(peak);
+            inside = false;
+        }
+        if (inside)
+            out.push_back(peak);
+    }
+    return maxima;
+}
+
+std::array<double, SlotsPerDay> maximaValues(const EntryMaxima& maxima, Method method) {
     std::array<double, SlotsPerDay> values;
     for (int slot = 0; slot < SlotsPerDay; ++slot) {
-        std::vector<int>& p = peaks[static_cast<size_t>(slot)];
+        std::vector<int> p = maxima[static_cast<size_t>(slot)];
         const int n = static_cast<int>(p.size());
         if (n == 0) {
             values[static_cast<size_t>(slot)] = std::nan("");
@@ -154,10 +193,11 @@ std::array<double, SlotsPerDay> maximaValues(const QList<Event>& events, Method 
             std::sort(p.begin(), p.end(), std::greater<>());
             values[static_cast<size_t>(slot)] = p[static_cast<size_t>((n * 5 + 99) / 100 - 1)] / 10.0;
         } else {
-            double sum = 0;
+            long sum = 0;
             for (int v : p)
                 sum += v;
-            values[static_cast<size_t>(slot)] = std::lround(sum / n) / 10.0;
+            // Tenths of a decibel: the mean to a tenth, half away from zero (levels are not negative).
+            values[static_cast<size_t>(slot)] = static_cast<double>((2 * sum + n) / (2 * n)) / 10.0;
         }
     }
     return values;

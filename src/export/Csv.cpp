@@ -623,7 +623,7 @@ QByteArray complianceCsv(const data::Compliance& compliance) {
     out.row(
         QStringLiteral("日付,曜日,チャンネル,施工日,基準値(dB),レベル,区間数,有効区間数,有効率(%),Leq(dB),"
                        "最大値(dB),最大値の時刻,超過区間数,超過時間(分),超過の区間,判定方法,"
-                       "Lmax超過区間数,最大値90%上端超過区間数,警告"));
+                       "Lmax超過区間数,最大値の平均超過区間数,最大値の90%上端超過区間数,警告"));
     auto channel = [&](const QList<data::ChannelDay>& days, const QString& name, int level) {
         for (const data::ChannelDay& d : days) {
             QStringList runs;
@@ -643,6 +643,7 @@ QByteArray complianceCsv(const data::Compliance& compliance) {
                 d.max ? data::clockText(d.maxTime) : QString(), QString::number(d.exceededEntries),
                 QString::number(10 * d.exceededEntries), runs.join(u' '), data::methodTitle(d.method, level),
                 d.recorded ? QString::number(d.lmaxExceeded) : QString(),
+                d.maximaMeanExceeded ? QString::number(*d.maximaMeanExceeded) : QString(),
                 d.maxima90Exceeded ? QString::number(*d.maxima90Exceeded) : QString(), d.warning}
                         .join(u','));
         }

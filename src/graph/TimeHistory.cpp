@@ -10,14 +10,15 @@ namespace moravel::graph {
 
 namespace {
 
-// The y of a level (tenths of a decibel) on the 20–100 dB scale of a plot.
-double yOfDeci(const QRect& plot, int deci) {
-    const double share = (std::clamp(deci, 200, 1000) - 200) / 800.0;
+// The y of a level (tenths of a decibel) on the scale of a plot from 20 dB to `top` dB.
+double yOfDeci(const QRect& plot, int deci, int top) {
+    const int high = top * 10;
+    const double share = (std::clamp(deci, 200, high) - 200) / static_cast<double>(high - 200);
     return plot.bottom() - share * (plot.height() - 1);
 }
 
-int rowOfDeci(const QRect& plot, int deci) {
-    return static_cast<int>(std::lround(yOfDeci(plot, deci)));
+int rowOfDeci(const QRect& plot, int deci, int top) {
+    return static_cast<int>(std::lround(yOfDeci(plot, deci, top)));
 }
 
 constexpr int LevelLabels = 34; // the level labels' room left of the plots
@@ -65,17 +66,23 @@ TimeView spanned(int a, int b) {
     return {first, first + ShortestView};
 }
 
+TimeView columnSeconds(const TimeView& view, int width, int column) {
+    // The seconds whose span meets the column [x, x + 1).
+    const int from =
+        view.first + static_cast<int>(std::floor(static_cast<double>(column) * view.length() / width));
+    const int to =
+        view.first + static_cast<int>(std::ceil(static_cast<double>(column + 1) * view.length() / width));
+    return {from, std::clamp(to, from + 1, std::max(from + 1, view.last))};
+}
+
 std::vector<ColumnRange> columnRanges(const data::RawChannel& channel, const TimeView& view, int width) {
     std::vector<ColumnRange> columns(static_cast<size_t>(std::max(width, 0)));
     if (channel.empty() || width <= 0)
         return columns;
     const std::int16_t* seconds = channel.seconds.data();
     for (int x = 0; x < width; ++x) {
-        // The seconds whose span meets the column [x, x + 1).
-        const int from =
-            view.first + static_cast<int>(std::floor(static_cast<double>(x) * view.length() / width));
-        int to = view.first + static_cast<int>(std::ceil(static_cast<double>(x + 1) * view.length() / width));
-        to = std::clamp(to, from + 1, view.last);
+        const TimeView column = columnSeconds(view, width, x);
+        const int from = column.first, to = column.last;
         int low = INT16_MAX, high = INT16_MIN;
         for (int s = from; s < to; ++s) {
             const std::int16_t v = seconds[s];
@@ -118,14 +125,25 @@ QColor entryColour() {
     return {240, 140, 40};
 }
 
+int scaleTop(const data::RawChannel& channel) {
+    int highest = 0;
+    for (const std::int16_t v : channel.seconds)
+        highest = std::max<int>(highest, v);
+    // Tenths of a decibel: 100 dB, or the next multiple of 10 dB above the highest second.
+    return highest <= 1000 ? 100 : (highest + 99) / 100 * 10;
+}
+
 void drawTimeHistory(QPainter& p, const QRect& plot, const data::RawChannel& channel, const TimeView& view,
-                     int reference, const QColor& colour, const std::vector<std::int16_t>& entries) {
+                     int reference, const QColor& colour, const std::vector<std::int16_t>& entries, int top) {
+    top = std::max(top, 30);
+    auto yOfDeci = [&](const QRect& r, int deci) { return graph::yOfDeci(r, deci, top); };
+    auto rowOfDeci = [&](const QRect& r, int deci) { return graph::rowOfDeci(r, deci, top); };
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(plot, Qt::white);
     // The grid of the graphs: a dashed line every 10 dB, the level labels left of the plot.
     setFont(p, 11);
-    for (int db = 20; db <= 100; db += 10) {
+    for (int db = 20; db <= top; db += 10) {
         const int y = rowOfDeci(plot, db * 10);
         if (db == 20) {
             p.fillRect(QRect(plot.left(), y, plot.width(), 1), Qt::black);
@@ -229,7 +247,8 @@ void drawTimeHistoryPair(QPainter& p, const QRect& area, const data::RawDay& day
          "日データ L10"},
     };
     for (const auto& part : parts) {
-        drawTimeHistory(p, part.plot, *part.channel, view, part.reference, part.colour, *part.entries);
+        drawTimeHistory(p, part.plot, *part.channel, view, part.reference, part.colour, *part.entries,
+                        scaleTop(*part.channel));
         setFont(p, 12);
         const QRect title(part.plot.left(), part.plot.top() - TitleLine, part.plot.width(), TitleLine);
         p.setPen(part.colour);

@@ -35,6 +35,9 @@ TimeView panned(const TimeView& view, int seconds);
 // the middle of the two.
 TimeView spanned(int a, int b);
 
+// The seconds whose span meets pixel column `column` of a plot `width` pixels wide: at least one.
+TimeView columnSeconds(const TimeView& view, int width, int column);
+
 // The lowest and highest valid second under each pixel column, so that no peak disappears at any
 // zoom; `any` is false for a column without a valid second.
 struct ColumnRange {
@@ -57,12 +60,17 @@ QColor noiseColour();
 QColor vibrationColour();
 QColor entryColour();
 
-// One channel's time history in `plot`: the 20–100 dB scale of the graphs with its dashed grid, the
-// reference line (whole dB, red), the range of each pixel column as a vertical stroke, or single
-// seconds as steps when a pixel holds less than a second; then the day file's ten-minute entries
-// (`entries`, 144 or none) as a faint step line.
+// The top of a time history's scale in dB: 100 as on the graphs, or the next multiple of 10 above
+// the day's highest second where that is higher, so that no level is drawn beyond the frame.
+int scaleTop(const data::RawChannel& channel);
+
+// One channel's time history in `plot`: the scale from 20 dB to `top` dB (100 as on the graphs) with
+// its dashed grid every 10 dB, the reference line (whole dB, red), the range of each pixel column as
+// a vertical stroke, or single seconds as steps when a pixel holds less than a second; then the day
+// file's ten-minute entries (`entries`, 144 or none) as a faint step line.
 void drawTimeHistory(QPainter& p, const QRect& plot, const data::RawChannel& channel, const TimeView& view,
-                     int reference, const QColor& colour, const std::vector<std::int16_t>& entries = {});
+                     int reference, const QColor& colour, const std::vector<std::int16_t>& entries = {},
+                     int top = 100);
 
 // Where the parts of a time history of both channels lie in `area`: the level labels left of the
 // plots, a title line above each plot, noise above vibration, the time labels under them.
@@ -72,8 +80,8 @@ struct TimeHistoryLayout {
 };
 
 // Both channels of a day on one time axis in `area` (white behind it): each plot with its title,
-// its scale and reference line (whole dB) and the day file's entries; a channel without seconds
-// says why in its plot.
+// its scale (up to scaleTop of its day) and reference line (whole dB) and the day file's entries; a
+// channel without seconds says why in its plot.
 void drawTimeHistoryPair(QPainter& p, const QRect& area, const data::RawDay& day, const TimeView& view,
                          int noiseReference, int vibrationReference);
 

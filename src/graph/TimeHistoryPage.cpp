@@ -138,7 +138,17 @@ void TimeHistoryPage::showAt(const QString& stem, const TimeView& view, const Ti
         return;
     }
     m_view = view;
+    cursorAt(selection.first);
     setSelection(selection);
+}
+
+void TimeHistoryPage::cursorAt(int second) {
+    const int width = noisePlot().width();
+    const int column = static_cast<int>(std::floor(xOfSecond(m_view, width, second + 0.5)));
+    if (column >= 0 && column < width)
+        m_cursor = column;
+    else
+        m_cursor.reset();
 }
 
 void TimeHistoryPage::clear(const QString& why) {
@@ -206,6 +216,7 @@ void TimeHistoryPage::loaded(const data::RawDay& day) {
     if (m_pending) {
         m_view = m_pending->first;
         m_selection = m_pending->second;
+        cursorAt(m_selection->first);
         m_pending.reset();
     }
     m_why.clear();
@@ -260,11 +271,30 @@ int TimeHistoryPage::secondAt(double x) const {
     return secondAtX(m_view, noisePlot().width(), x - noisePlot().left());
 }
 
+std::optional<int> TimeHistoryPage::cursorSecond() const {
+    if (!m_cursor)
+        return std::nullopt;
+    return secondAtX(m_view, noisePlot().width(), *m_cursor);
+}
+
 QString TimeHistoryPage::readout() const {
     if (!m_cursor)
         return QString();
-    return QStringLiteral("%1　騒音 %2 dB(A)　振動 %3 dB")
-        .arg(clockText(*m_cursor), levelAt(m_day.s, *m_cursor), levelAt(m_day.v, *m_cursor));
+    const TimeView column = columnSeconds(m_view, noisePlot().width(), *m_cursor);
+    if (column.length() <= 1)
+        return QStringLiteral("%1　騒音 %2 dB(A)　振動 %3 dB")
+            .arg(clockText(column.first), levelAt(m_day.s, column.first), levelAt(m_day.v, column.first));
+    // The column draws the range of its seconds: its top is the highest of them.
+    auto highest = [&](const data::RawChannel& c, const char* unit) {
+        const data::IntervalStats st = data::intervalStats(c, column.first, column.last);
+        if (st.valid == 0)
+            return QStringLiteral("－");
+        return QStringLiteral("%1 %2（%3）")
+            .arg(data::deciText(st.lmax), QLatin1String(unit), clockText(st.lmaxAt));
+    };
+    return QStringLiteral("%1–%2　騒音 最大 %3　振動 最大 %4")
+        .arg(clockText(column.first), clockText(column.last - 1), highest(m_day.s, "dB(A)"),
+             highest(m_day.v, "dB"));
 }
 
 QString TimeHistoryPage::statisticsText() const {
@@ -345,7 +375,11 @@ void TimeHistoryPage::paintEvent(QPaintEvent*) {
             p.fillRect(QRectF(QPointF(x0, plot.top()), QPointF(x1, plot.bottom())), QColor(255, 170, 0, 60));
         }
         if (m_cursor) {
-            const int x = plot.left() + static_cast<int>(xOfSecond(m_view, plot.width(), *m_cursor + 0.5));
+            // In the column under the cursor, or in the middle of its second where a second is wider.
+            const int second = secondAtX(m_view, plot.width(), *m_cursor);
+            const int x = m_view.length() >= plot.width()
+                              ? plot.left() + *m_cursor
+                              : plot.left() + static_cast<int>(xOfSecond(m_view, plot.width(), second + 0.5));
             p.setPen(QPen(QColor(120, 0, 120), 1));
             p.drawLine(x, plot.top(), x, plot.bottom());
         }
@@ -399,7 +433,7 @@ void TimeHistoryPage::mouseMoveEvent(QMouseEvent* event) {
     const double x = event->position().x();
     const QRect plot = noisePlot();
     if (x >= plot.left() && x <= plot.right() && !(m_day.s.empty() && m_day.v.empty()))
-        m_cursor = secondAt(x);
+        m_cursor = static_cast<int>(std::floor(x - plot.left()));
     else
         m_cursor.reset();
     m_dragToX = x;

@@ -51,8 +51,11 @@ public:
 
     const TimeView& view() const { return m_view; }
     void setView(const TimeView& view);
-    // The second under the cursor, and the readout of it ("10:42:00　騒音 63.5 dB(A)　振動 41.0 dB").
-    std::optional<int> cursorSecond() const { return m_cursor; }
+    // The second under the cursor (the first of its pixel column), and the readout of it: the
+    // second's levels ("10:42:00　騒音 63.5 dB(A)　振動 41.0 dB"), or where the column holds several
+    // seconds the highest of each channel, as the column draws it, and when
+    // ("10:40:00–10:40:29　騒音 最大 97.3 dB(A)（10:40:12）　振動 最大 61.0 dB（10:40:03）").
+    std::optional<int> cursorSecond() const;
     QString readout() const;
     // The marked interval [first, last), if any, and its statistics as the panel shows them.
     std::optional<TimeView> selection() const { return m_selection; }
@@ -89,6 +92,8 @@ protected:
 private:
     struct Job;
     int secondAt(double x) const;
+    // The cursor over the column of `second`, or none where that lies outside the view.
+    void cursorAt(int second);
     void updateTexts();
     void startLoading();
     void loaded(const data::RawDay& day);
@@ -102,7 +107,7 @@ private:
     data::RawDay m_day;
     QString m_why = QStringLiteral("日を選ぶと、その日の生データ（毎秒の値）を表示します。");
     TimeView m_view;
-    std::optional<int> m_cursor;
+    std::optional<int> m_cursor; // the pixel column under the cursor, from the plots' left edge
     std::optional<TimeView> m_selection;
     std::optional<int> m_anchor; // the first of two clicks that mark an interval
     // A drag: where it began, and what it does.

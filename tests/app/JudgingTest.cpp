@@ -53,11 +53,30 @@ TEST_F(Judging, TheMethodChangesTheFiguresAndTheWarningSaysWhatTheMaximaFind) {
     EXPECT_EQ(cell(page->SgSummaryS, 8, 0), QString::number(10 * byL05.exceededEntries));
     EXPECT_EQ(page->LbWarning->text(), QStringLiteral("※騒音　2024/04/02(火)　") + byL05.warning);
 
-    // Judged by the upper end of the peaks' 90 % range: what the warning counted now exceeds.
-    page->CbMethodS->setCurrentIndex(3);
+    // Each channel offers its practice's methods; noise also Lmax, marked as a figure to compare.
+    auto items = [](const QComboBox* combo) {
+        QStringList out;
+        for (int i = 0; i < combo->count(); ++i)
+            out.append(combo->itemText(i));
+        return out;
+    };
+    EXPECT_EQ(items(page->CbMethodS),
+              QStringList({QStringLiteral("判定：統計値（L05）"), QStringLiteral("判定：最大値の平均"),
+                           QStringLiteral("判定：最大値の90%上端"), QStringLiteral("判定：Lmax（参考）")}));
+    EXPECT_EQ(items(page->CbMethodV),
+              QStringList({QStringLiteral("判定：統計値（L10）"), QStringLiteral("判定：最大値の平均")}));
+    EXPECT_EQ(page->LbSummaryS->text(), QStringLiteral("騒音　S　L05　00:00-24:00"));
+
+    // Judged by the upper end of the maxima's 90 % range: what the warning counted now exceeds, and
+    // the heading says so.
+    page->CbMethodS->setCurrentIndex(2);
     EXPECT_EQ(page->CbMethodS->currentText(), QStringLiteral("判定：最大値の90%上端"));
+    EXPECT_EQ(page->LbSummaryS->text(), QStringLiteral("騒音　S　最大値の90%上端　00:00-24:00"));
+    page->CbMethodV->setCurrentIndex(1);
+    EXPECT_EQ(page->LbSummaryV->text(), QStringLiteral("振動　V　最大値の平均　00:00-24:00"));
     c = main->ComplianceNow();
     EXPECT_EQ(c.sMethod, Method::Maxima90);
+    EXPECT_EQ(c.vMethod, Method::MaximaMean);
     EXPECT_EQ(c.s[0].exceededEntries, *byL05.maxima90Exceeded);
     EXPECT_EQ(cell(page->SgSummaryS, 8, 0), QString::number(10 * *byL05.maxima90Exceeded));
     // The summary CSV and the report's pages take the same method.
@@ -84,6 +103,12 @@ TEST_F(Judging, TheMethodChangesTheFiguresAndTheWarningSaysWhatTheMaximaFind) {
     EXPECT_LE(history->view().first, first.start);
     EXPECT_GE(history->view().last, first.end);
     EXPECT_LE(history->view().length(), 600);
+    // The readout is at the event's start, inside the view.
+    ASSERT_TRUE(history->cursorSecond());
+    EXPECT_EQ(*history->cursorSecond(), first.start);
+    EXPECT_TRUE(
+        history->readout().startsWith(moravel::graph::clockText(first.start) + QStringLiteral("　騒音 ")))
+        << history->readout().toStdString();
 }
 
 TEST_F(Judging, TheEventsCsvListsTheEventsOfTheDaysShown) {

@@ -226,6 +226,21 @@ TEST_F(TimeHistory, FromTheWholeDayIntoASpikeAndBackToTheDayFilesEntry) {
     const int spike =
         static_cast<int>(std::max_element(s.seconds.begin(), s.seconds.end()) - s.seconds.begin());
 
+    // At the whole day a column holds many seconds: the readout names the highest of them, the
+    // spike, as the column draws it.
+    QTest::mouseMove(page, atSecond(page, spike));
+    const moravel::graph::TimeView column = moravel::graph::columnSeconds(
+        page->view(), page->noisePlot().width(), atSecond(page, spike).x() - page->noisePlot().left());
+    ASSERT_GT(column.length(), 1);
+    ASSERT_LE(column.first, spike);
+    ASSERT_GT(column.last, spike);
+    EXPECT_TRUE(page->readout().startsWith(
+        moravel::graph::clockText(column.first) + QStringLiteral("–") +
+        moravel::graph::clockText(column.last - 1) + QStringLiteral("　騒音 最大 ") +
+        deciText(s.seconds[static_cast<size_t>(spike)]) + " dB(A)（" + moravel::graph::clockText(spike) +
+        QStringLiteral("）　振動 最大 ")))
+        << page->readout().toStdString();
+
     // The wheel over the spike, until a minute fills the graph; the spike stays under the cursor.
     for (int i = 0; i < 40 && page->view().length() > moravel::graph::ShortestView; ++i) {
         const QPoint at = atSecond(page, spike);

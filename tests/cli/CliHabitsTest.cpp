@@ -194,7 +194,8 @@ TEST_F(Habits, AMessageAboutADamagedFileNamesIt) {
     moravel::test::writeDeviceFile(lvc, lines);
     const CliResult r = cli({"csv", card, tmp.filePath("out"), "--day", "20210301"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "moravel-cli: " + lvc +
-                         QStringLiteral(": 「2021/02/30 00:30,1,2,3,4,5,6,7,8,9」の日付を読み取れません。\n"));
+    EXPECT_EQ(r.err,
+              "moravel-cli: " + lvc +
+                  QStringLiteral(": 「2021/02/30 00:30,1,2,3,4,5,6,7,8,9」の日付を読み取れません。\n"));
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("out")));
 }

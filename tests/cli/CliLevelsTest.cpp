@@ -294,12 +294,59 @@ TEST(CliEvents, TheSummaryWarnsWhereTheMaximaExceedAndTheLevelDoesNot) {
     const QString byL05 = summary("statistic");
     EXPECT_TRUE(byL05.contains("\"method\": \"statistic\"")) << byL05.toStdString();
     EXPECT_TRUE(byL05.contains("\"exceeded_entries\": 0, \"exceedances\": []"));
-    EXPECT_TRUE(byL05.contains("\"lmax_exceeded_entries\": 34, \"maxima90_exceeded_entries\": 34, "
+    EXPECT_TRUE(byL05.contains("\"lmax_exceeded_entries\": 34, \"maxima_mean_exceeded_entries\": 14, "
+                               "\"maxima90_exceeded_entries\": 34, "
                                "\"warning\": \"最大値による判定では基準値を超えています（34区間）\""))
         << byL05.toStdString();
     const QString byMaxima = summary("maxima-90");
     EXPECT_TRUE(byMaxima.contains("\"method\": \"maxima-90\""));
     EXPECT_TRUE(byMaxima.contains("\"exceeded_entries\": 34, ")) << byMaxima.toStdString();
     EXPECT_TRUE(byMaxima.contains("\"warning\": null"));
-    EXPECT_EQ(cli({"summary", tmp.path(), "--day", "20240402", "--noise-method", "L05"}).code, 2);
+    // By the mean of the maxima 14 entries exceed; the 90 % range's upper end finds 20 more.
+    const QString byMean = summary("maxima-mean");
+    EXPECT_TRUE(byMean.contains("\"exceeded_entries\": 14, ")) << byMean.toStdString();
+    EXPECT_TRUE(byMean.contains("\"warning\": \"最大値による判定では基準値を超えています（20区間）\""));
+    // Lmax is no rule of the practice but may be asked for; it warns of nothing by itself.
+    const QString byLmax = summary("lmax");
+    EXPECT_TRUE(byLmax.contains("\"exceeded_entries\": 34, ")) << byLmax.toStdString();
+    EXPECT_TRUE(byLmax.contains("\"warning\": null"));
+    // Vibration is judged by its own practice: no 90 % range of maxima.
+    const auto v = cli({"summary", tmp.path(), "--day", "20240401", "--vibration-method", "maxima-mean",
+                        "--format", "json"});
+    const QString vibration = v.out.mid(v.out.indexOf("\"V\""));
+    EXPECT_TRUE(vibration.contains("\"method\": \"maxima-mean\"")) << vibration.toStdString();
+    EXPECT_TRUE(vibration.contains("\"exceeded_entries\": 2, ")) << vibration.toStdString();
+    EXPECT_TRUE(vibration.contains("\"lmax_exceeded_entries\": 12, \"maxima_mean_exceeded_entries\": 2, "
+                                   "\"warning\": null}"))
+        << vibration.toStdString();
+    EXPECT_FALSE(vibration.contains("maxima90"));
+    const struct {
+        QStringList args;
+        QString err;
+    } refused[] = {
+        {{"--vibration-method", "maxima-90"},
+         "moravel-cli: --vibration-method maxima-90: vibration is judged by statistic or maxima-mean (or "
+         "lmax "
+         "by name); it has no 90 % range of maxima\n"},
+        {{"--noise-method", "L05"},
+         "moravel-cli: --noise-method L05: noise is judged by statistic, maxima-mean or maxima-90 (or lmax "
+         "by "
+         "name)\n"},
+        {{"--maxima-rise", "0"},
+         "moravel-cli: --maxima-rise 0: give a level in dB from 0.1 to 30, to a tenth, as 5 or 7.5\n"},
+        {{"--maxima-rise", "7.25"},
+         "moravel-cli: --maxima-rise 7.25: give a level in dB from 0.1 to 30, to a tenth, as 5 or 7.5\n"},
+    };
+    for (const auto& r : refused) {
+        const auto c = cli(QStringList{"summary", tmp.path(), "--day", "20240402"} + r.args);
+        EXPECT_EQ(c.code, 2);
+        EXPECT_TRUE(c.err.startsWith(r.err)) << c.err.toStdString();
+    }
+    // Fluctuations of 5 dB over the background: the wobble of the seconds makes many small ones,
+    // and the maxima of the impacts no longer stand out.
+    const auto rise5 = cli({"summary", tmp.path(), "--day", "20240402", "--from", "08:00", "--to", "18:00",
+                            "--format", "json", "--maxima-rise", "5"});
+    EXPECT_TRUE(rise5.out.contains("\"maxima_mean_exceeded_entries\": 0, \"maxima90_exceeded_entries\": 0, "
+                                   "\"warning\": null"))
+        << rise5.out.toStdString();
 }

@@ -76,31 +76,89 @@ TEST(Events, NoiseAndVibrationThatOverlapCoincide) {
     EXPECT_FALSE(v[1].coinciding);
 }
 
-TEST(Events, TheMaximaOfTheEventsThatEndInAnEntry) {
-    QList<Event> events;
-    auto peak = [&](int end, int deci) {
-        Event e;
-        e.start = end - 1;
-        e.end = end;
-        e.peak = deci;
-        events.append(e);
-    };
-    // Entry 60 (10:00–10:10): 70.0, 80.0 and 75.5; an event ending at 10:10:00 belongs to it.
-    peak(36001, 700);
-    peak(36300, 800);
-    peak(36600, 755);
-    // Entry 61: 25 peaks from 60.0 to 84.0: the 90 % range's upper end is the second highest.
+TEST(Judging, TheMaximaOfEveryFluctuationOfAnEntry) {
+    // Entry 60 (10:00-10:10) at 40.0 dB: nine impacts of 72.0 dB and one of 90.0 dB, 30 s apart.
+    std::vector<std::pair<int, std::vector<int>>> impacts;
+    for (int i = 0; i < 10; ++i)
+        impacts.push_back({36000 + 30 * i, {i == 4 ? 900 : 720}});
+    // Entry 61: one impact that rises over three seconds, and a gap that splits a run in two.
+    impacts.push_back({36700, {600, 700, 650}});
+    impacts.push_back({36800, {700, -1, 710}});
+    // Entry 63: 25 impacts from 60.0 to 84.0 dB.
     for (int i = 0; i < 25; ++i)
-        peak(36601 + i, 600 + 10 * i);
-    const auto mean = maximaValues(events, Method::MaximaMean);
-    const auto upper = maximaValues(events, Method::Maxima90);
-    EXPECT_DOUBLE_EQ(mean[60], 75.2); // 225.5 / 3 = 75.17
-    EXPECT_DOUBLE_EQ(upper[60], 80.0);
-    EXPECT_DOUBLE_EQ(mean[61], 72.0);
-    EXPECT_DOUBLE_EQ(upper[61], 83.0);
+        impacts.push_back({37800 + 10 * i, {600 + 10 * i}});
+    // Entry 64: 50.0 dB, exactly 10 dB above the background, is no fluctuation; entry 62 has none.
+    impacts.push_back({38400, {500}});
+    const RawChannel c = quietWith(impacts);
+    const EntryMaxima maxima = entryMaxima(c);
+    EXPECT_EQ(maxima[60], (std::vector<int>{720, 720, 720, 720, 900, 720, 720, 720, 720, 720}));
+    EXPECT_EQ(maxima[61], (std::vector<int>{700, 700, 710}));
+    EXPECT_TRUE(maxima[62].empty());
+    EXPECT_EQ(maxima[63].size(), 25u);
+    EXPECT_TRUE(maxima[64].empty());
+    const auto mean = maximaValues(maxima, Method::MaximaMean);
+    const auto upper = maximaValues(maxima, Method::Maxima90);
+    EXPECT_DOUBLE_EQ(mean[60], 73.8);  // (9 × 72 + 90) / 10
+    EXPECT_DOUBLE_EQ(upper[60], 90.0); // ten maxima: the upper end is the highest
+    EXPECT_DOUBLE_EQ(mean[61], 70.3);  // 210.0 / 3 = 70.33
     EXPECT_TRUE(std::isnan(mean[62]));
+    EXPECT_TRUE(std::isnan(upper[62]));
+    EXPECT_DOUBLE_EQ(mean[63], 72.0);
+    EXPECT_DOUBLE_EQ(upper[63], 83.0); // 25 maxima: the second highest
+    // Rising more than 35 dB, only the 90 dB impact is a fluctuation; more than 5 dB, 45.1 dB is one.
+    EXPECT_EQ(entryMaxima(quietWith({{38400, {451}}}), 50)[64], std::vector<int>{451});
+    EXPECT_EQ(entryMaxima(c, 350)[60], std::vector<int>{900});
+    // An entry with one impact is judged by it.
+    EXPECT_DOUBLE_EQ(maximaValues(entryMaxima(quietWith({{36100, {812}}})), Method::MaximaMean)[60], 81.2);
+    EXPECT_TRUE(entryMaxima(RawChannel())[60].empty());
+
     EXPECT_EQ(methodOf("maxima-90"), Method::Maxima90);
     EXPECT_EQ(methodOf("L05"), std::nullopt);
+    EXPECT_EQ(practiceMethods(true), (QList<Method>{Method::Statistic, Method::MaximaMean}));
+    EXPECT_EQ(practiceMethods(false),
+              (QList<Method>{Method::Statistic, Method::MaximaMean, Method::Maxima90}));
+}
+
+TEST(Judging, TenImpactsAreJudgedByTheMeanOfTheirMaxima) {
+    DayRecord day;
+    day.stem = "20210301";
+    day.s.file = "20210301.LAC";
+    day.s.week.fill(true);
+    day.s.reference = 85;
+    for (auto& level : day.s.values)
+        level.fill(45.0);
+    day.s.values[Lmax][60] = 90.0;
+    day.v = day.s;
+    day.v.file = "20210301.LVC";
+    std::vector<std::pair<int, std::vector<int>>> impacts;
+    for (int i = 0; i < 10; ++i)
+        impacts.push_back({36000 + 30 * i, {i == 4 ? 900 : 720}});
+    RawDay raw;
+    raw.stem = "20210301";
+    raw.s = quietWith(impacts);
+    raw.v = quietWith({});
+    addEvents(day, raw);
+    const TimeWindow window = TimeWindow::fromHoursMinutes(10, 0, 10, 20);
+    const Compliance c = complianceOf({day}, window, L05, L10, Method::MaximaMean, Method::MaximaMean);
+    EXPECT_EQ(c.s[0].max, 73.8);
+    EXPECT_EQ(c.s[0].exceededEntries, 0);
+    EXPECT_EQ(c.s[0].unjudged, 1); // 10:10-10:20 has no fluctuation
+    // The upper end of the 90 % range of the ten maxima is their highest: above the reference, and
+    // warned of under the mean; Lmax alone warns of nothing.
+    EXPECT_EQ(c.s[0].maxima90Exceeded, 1);
+    EXPECT_EQ(c.s[0].warning, QStringLiteral("最大値による判定では基準値を超えています（1区間）"));
+    EXPECT_EQ(c.s[0].lmaxExceeded, 1);
+    const Compliance byL05 = complianceOf({day}, window, L05, L10);
+    EXPECT_EQ(byL05.s[0].warningEntries, 1);
+    // Vibration has no 90 % range of maxima: its warning is the mean's alone.
+    EXPECT_EQ(c.v[0].maxima90Exceeded, std::nullopt);
+    EXPECT_EQ(c.v[0].maximaMeanExceeded, 0);
+    EXPECT_EQ(c.v[0].lmaxExceeded, 1);
+    EXPECT_TRUE(c.v[0].warning.isEmpty());
+    DayRecord loud = day;
+    loud.v.reference = 70;
+    addEvents(loud, RawDay{"20210301", raw.v, raw.s, {}, {}});
+    EXPECT_EQ(complianceOf({loud}, window, L05, L10).v[0].warningEntries, 1); // 73.8 > 70
 }
 
 TEST(Events, AnEntryOverTheReferenceByItsMaximaButNotByL05IsWarnedOf) {
@@ -126,20 +184,24 @@ TEST(Events, AnEntryOverTheReferenceByItsMaximaButNotByL05IsWarnedOf) {
     const ChannelDay& s = c.s[0];
     EXPECT_EQ(s.exceededEntries, 0);
     EXPECT_EQ(s.lmaxExceeded, 2);
+    EXPECT_EQ(s.maximaMeanExceeded, 1);
     EXPECT_EQ(s.maxima90Exceeded, 1);
-    EXPECT_EQ(s.warning, QStringLiteral("最大値による判定では基準値を超えています（2区間）"));
+    // The Lmax of 86 dB at 11:40 without a fluctuation of the raw seconds is not warned of.
+    EXPECT_EQ(s.warning, QStringLiteral("最大値による判定では基準値を超えています（1区間）"));
     ASSERT_EQ(s.events.size(), 1);
     EXPECT_EQ(s.events[0].peak, 950);
 
-    // Judged by the maxima of the events: the impact's entry exceeds, those without events are
-    // counted apart; the Lmax of 86 dB at 11:40, with no event, is still warned of.
+    // Judged by the maxima: the impact's entry exceeds, those without a fluctuation are counted
+    // apart.
     const Compliance m = complianceOf({day}, window, L05, L10, Method::Maxima90, Method::Statistic);
     EXPECT_EQ(m.s[0].exceededEntries, 1);
     EXPECT_EQ(m.s[0].exceedances[0].start, 600);
     EXPECT_EQ(m.s[0].unjudged, 59);
-    EXPECT_EQ(m.s[0].warningEntries, 1);
-    // The vibration channel has no raw events: its maxima-90 count is none, not zero.
-    EXPECT_EQ(m.v[0].maxima90Exceeded, 0);
+    EXPECT_EQ(m.s[0].warningEntries, 0);
+    // The quiet vibration channel counts no entry above by the mean of its maxima, and has no 90 %
+    // range of maxima.
+    EXPECT_EQ(m.v[0].maximaMeanExceeded, 0);
+    EXPECT_EQ(m.v[0].maxima90Exceeded, std::nullopt);
     const Compliance byLmax = complianceOf({day}, window, L05, L10, Method::Lmax, Method::Lmax);
     EXPECT_EQ(byLmax.s[0].exceededEntries, 2);
     EXPECT_TRUE(byLmax.s[0].warning.isEmpty());

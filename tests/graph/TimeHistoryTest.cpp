@@ -78,3 +78,34 @@ TEST(TimeHistory, ASpikeOfOneSecondShowsAtTheWholeDay) {
     const int y40 = plot.bottom() - static_cast<int>((400 - 200) / 800.0 * (plot.height() - 1));
     EXPECT_NEAR(topmostBlue(x + 3), y40, 1);
 }
+
+TEST(TimeHistory, TheScaleGrowsToHoldTheDaysHighestSecond) {
+    RawChannel c = quietDay();
+    EXPECT_EQ(scaleTop(c), 100);
+    c.seconds[100] = 1000; // 100.0 dB still fits
+    EXPECT_EQ(scaleTop(c), 100);
+    c.seconds[38520] = 1071; // 107.1 dB
+    EXPECT_EQ(scaleTop(c), 110);
+    EXPECT_EQ(scaleTop(RawChannel()), 100);
+
+    // Drawn on a 20–110 dB scale: the 107.1 dB second below the frame's top, a grid line at 110 dB,
+    // the 40 dB seconds where 40 dB lies on that scale.
+    QImage image(1040, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const QRect plot(30, 10, 1000, 271); // 270 rows from 20 to 110 dB: 3 rows a dB
+    drawTimeHistory(p, plot, c, TimeView{}, 85, Qt::blue, {}, scaleTop(c));
+    p.end();
+    auto topmostBlue = [&](int column) {
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            if (image.pixel(plot.left() + column, y) == QColor(Qt::blue).rgb())
+                return y;
+        return -1;
+    };
+    const int x = 38520 * 1000 / SecondsPerDay;
+    EXPECT_EQ(topmostBlue(x), plot.bottom() - 262); // (107.1 - 20) × 3 = 261.3 rows up, its row 262
+    EXPECT_EQ(topmostBlue(x + 3), plot.bottom() - 60);
+    // The dashes of the 100 dB line lie 30 rows under the top; the 110 dB line is the frame's top.
+    EXPECT_EQ(image.pixel(plot.left() + 7, plot.bottom() - 240), QColor(Qt::black).rgb());
+    EXPECT_EQ(image.pixel(plot.left() + 10, plot.bottom() - 240), QColor(Qt::white).rgb());
+}
