@@ -180,13 +180,14 @@ int commandCheck(const Arguments& a) {
         const QString partner = ext == u".LAC"   ? QStringLiteral(".LVC")
                                 : ext == u".LVC" ? QStringLiteral(".LAC")
                                                  : QString();
-        if (!partner.isEmpty() && !names.contains(stem + partner))
+        // A partner that is there but no file was said above.
+        if (!partner.isEmpty() && !names.contains(stem + partner) && !special.contains(stem + partner))
             problems.append(
                 stem + u' ' +
                 Cli::tr("%1 has no %2 beside it: the day is not shown").arg(name, stem + partner));
     }
     const QString settingsFile = settings::settingsFilePath(card.directory);
-    const bool hasSettings = platform::fileExists(settingsFile);
+    const bool hasSettings = names.contains(QStringLiteral("MORVEL.TXT"));
     if (hasSettings) {
         try {
             if (settings::parseSettingsFile(platform::readLines(settingsFile)).corrupt)

@@ -98,6 +98,14 @@ int commandCsv(const Arguments& a) {
         if (card.catalogue.isEmpty())
             throw Failure{Cli::tr("%1: the card holds no measured day").arg(a.positional[0])};
         request.bulk = true;
+        // What is named like a file of the card but is none is said, as check says it.
+        for (const QString& name : platform::listSpecialFiles(card.directory)) {
+            QString stem, ext;
+            data::splitExtension(name, stem, ext);
+            if (ext == u".LA" || ext == u".LV" || ext == u".LAC" || ext == u".LVC")
+                err(QStringLiteral("moravel-cli: ") + name + u' ' +
+                    Cli::tr("is not a regular file: skipped"));
+        }
         for (const QString& name : platform::listFiles(card.directory)) {
             QString stem, ext;
             data::splitExtension(name, stem, ext);

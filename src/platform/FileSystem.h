@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The system's part of putting a file in its place and of directories: one implementation for POSIX
@@ -23,5 +24,19 @@ QString unreadableDirectory(const QString& path);
 QString unwritableDirectory(const QString& path);
 // Makes one directory; empty when it was made.
 QString makeDirectory(const QString& path);
+
+// A file read whole: its bytes, or why not. `tooLarge` with its size where it holds more than the
+// limit; `notRegular` where the path (its links followed) is no regular file.
+struct FileBytes {
+    QByteArray bytes;
+    QString reason; // empty when read
+    bool tooLarge = false;
+    bool notRegular = false;
+    qint64 size = 0;
+};
+// Reads a regular file, its links followed, to at most `limit` bytes, without ever waiting on it: a
+// named pipe, a device, a socket or a directory is not opened for reading (or opened so that nothing
+// waits) and is refused, saying what it is.
+FileBytes readRegularFile(const QString& path, qint64 limit);
 
 } // namespace moravel::platform::sys

@@ -3,6 +3,7 @@
 #include "platform/TextFile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -83,6 +84,92 @@ QString unwritableDirectory(const QString& path) {
     if (const QString problem = noDirectory(name); !problem.isEmpty())
         return problem;
     return ::access(name.constData(), W_OK | X_OK) == 0 ? QString() : systemReason(errno);
+}
+
+namespace {
+
+QString kindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("a directory, not a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device, not a file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket, not a file");
+    return QStringLiteral("not a regular file");
+}
+
+} // namespace
+
+FileBytes readRegularFile(const QString& path, qint64 limit) {
+    FileBytes out;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    if (::stat(name.constData(), &before) != 0) {
+        out.reason = systemReason(errno);
+        return out;
+    }
+    if (!S_ISREG(before.st_mode)) {
+        out.notRegular = true;
+        out.reason = kindOf(before.st_mode);
+        return out;
+    }
+    // Without waiting, should the name have become a pipe since.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        out.reason = systemReason(errno);
+        return out;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        out.reason = systemReason(errno);
+        ::close(fd);
+        return out;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        out.notRegular = true;
+        out.reason = kindOf(st.st_mode);
+        ::close(fd);
+        return out;
+    }
+    out.size = st.st_size;
+    if (st.st_size > limit) {
+        out.tooLarge = true;
+        ::close(fd);
+        return out;
+    }
+    // The file may grow while it is read: never more than the limit.
+    out.bytes.resize(static_cast<qsizetype>(st.st_size));
+    qint64 have = 0;
+    for (;;) {
+        if (have == out.bytes.size()) {
+            if (have > limit)
+                break;
+            out.bytes.resize(
+                static_cast<qsizetype>(std::min<qint64>(limit + 1, std::max<qint64>(have * 2, 4096))));
+        }
+        const ssize_t n = ::read(fd, out.bytes.data() + have, static_cast<size_t>(out.bytes.size() - have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            out.reason = systemReason(errno);
+            out.bytes.clear();
+            ::close(fd);
+            return out;
+        }
+        if (n == 0)
+            break;
+        have += n;
+    }
+    ::close(fd);
+    out.bytes.resize(static_cast<qsizetype>(have));
+    if (have > limit) {
+        out.tooLarge = true;
+        out.size = have;
+        out.bytes.clear();
+    }
+    return out;
 }
 
 QString makeDirectory(const QString& path) {

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include <QDir>
+#include <algorithm>
 #include <windows.h>
 
 namespace moravel::platform::sys {
@@ -83,6 +84,86 @@ QString unwritableDirectory(const QString& path) {
 
 QString makeDirectory(const QString& path) {
     return CreateDirectoryW(native(path).c_str(), nullptr) ? QString() : reason(GetLastError());
+}
+
+FileBytes readRegularFile(const QString& path, qint64 limit) {
+    FileBytes out;
+    const std::wstring name = native(path);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        out.notRegular = true;
+        out.reason = QStringLiteral("a directory, not a file");
+        return out;
+    }
+    // Overlapped, so that a read of a pipe never waits; the file's links (reparse points) followed.
+    HANDLE file =
+        CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        out.reason = reason(GetLastError());
+        return out;
+    }
+    const DWORD type = GetFileType(file);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (type != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        out.notRegular = true;
+        out.reason = type == FILE_TYPE_PIPE   ? QStringLiteral("a named pipe, not a file")
+                     : type == FILE_TYPE_CHAR ? QStringLiteral("a device, not a file")
+                                              : QStringLiteral("not a regular file");
+        CloseHandle(file);
+        return out;
+    }
+    const qint64 size = (static_cast<qint64>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    out.size = size;
+    if (size > limit) {
+        out.tooLarge = true;
+        CloseHandle(file);
+        return out;
+    }
+    OVERLAPPED at{};
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    at.hEvent = event;
+    out.bytes.resize(static_cast<qsizetype>(std::min<qint64>(limit + 1, size + 1)));
+    qint64 have = 0;
+    for (;;) {
+        if (have == out.bytes.size()) {
+            if (have > limit)
+                break;
+            out.bytes.resize(static_cast<qsizetype>(std::min<qint64>(limit + 1, have * 2 + 4096)));
+        }
+        at.Offset = static_cast<DWORD>(have & 0xFFFFFFFF);
+        at.OffsetHigh = static_cast<DWORD>(have >> 32);
+        DWORD n = 0;
+        const DWORD want = static_cast<DWORD>(std::min<qint64>(out.bytes.size() - have, 1 << 30));
+        BOOL ok = ReadFile(file, out.bytes.data() + have, want, nullptr, &at);
+        if (!ok && GetLastError() == ERROR_IO_PENDING)
+            ok = GetOverlappedResult(file, &at, &n, TRUE);
+        else if (ok)
+            ok = GetOverlappedResult(file, &at, &n, FALSE);
+        if (!ok) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_HANDLE_EOF)
+                break;
+            out.reason = reason(error);
+            out.bytes.clear();
+            CloseHandle(event);
+            CloseHandle(file);
+            return out;
+        }
+        if (n == 0)
+            break;
+        have += n;
+    }
+    CloseHandle(event);
+    CloseHandle(file);
+    out.bytes.resize(static_cast<qsizetype>(have));
+    if (have > limit) {
+        out.tooLarge = true;
+        out.size = have;
+        out.bytes.clear();
+    }
+    return out;
 }
 
 } // namespace moravel::platform::sys

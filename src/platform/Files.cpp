@@ -33,12 +33,13 @@ QStringList listFiles(const QString& directory) {
 
 QStringList listSpecialFiles(const QString& directory) {
     QStringList names;
-    QDirIterator it(directory, QDir::System | QDir::Hidden);
+    QDirIterator it(directory, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        if (!it.fileInfo().isFile() && !it.fileInfo().isDir())
+        if (!it.fileInfo().isFile())
             names.append(it.fileName());
     }
+    names.sort();
     return names;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/TextFile.h"
 
+#include "platform/FileSystem.h"
 #include "platform/Files.h"
 
 #include "common/Errors.h"
@@ -110,18 +111,15 @@ QList<QByteArrayView> cp932Lines(const QByteArray& bytes) {
 }
 
 QByteArray readBytes(const QString& path, qint64 limit) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DataError(QStringLiteral("%1\r\nを読み込めません。").arg(path), path, file.errorString());
-    if (file.size() > limit)
+    sys::FileBytes file = sys::readRegularFile(path, limit);
+    if (file.tooLarge)
         throw DataError(QStringLiteral("%1\r\nを読み込めません。").arg(path), path,
                         QStringLiteral("%1 MB, more than a file of the card can hold (%2 MB)")
-                            .arg(QString::number(double(file.size()) / (1024 * 1024), 'f', 1))
+                            .arg(QString::number(double(file.size) / (1024 * 1024), 'f', 1))
                             .arg(limit / (1024 * 1024)));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw DataError(QStringLiteral("%1\r\nを読み込めません。").arg(path), path, file.errorString());
-    return bytes;
+    if (!file.reason.isEmpty())
+        throw DataError(QStringLiteral("%1\r\nを読み込めません。").arg(path), path, file.reason);
+    return std::move(file.bytes);
 }
 
 QStringList readLines(const QString& path) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 using moravel::test::cli;
 using moravel::test::CliResult;
@@ -83,6 +84,106 @@ TEST_F(Habits, CheckTellsWhatIsNotACard) {
     EXPECT_TRUE(c.out.contains("20210302.LVC is not a regular file: skipped")) << c.out.toStdString();
     EXPECT_EQ(cli({"days", card}).out, "20210301\n20210303\n");
     EXPECT_EQ(cli({"summary", card, "--period", "20210301", "20210303"}).code, 0);
+}
+
+// What is named like a file of the card but is a named pipe, a device, a folder or a link that loops
+// is never waited on and never read as a file: each command names it, within seconds.
+TEST_F(Habits, NothingWaitsOnAPipeOrADeviceAndEachIsNamed) {
+    if (moravel::test::onWindows())
+        GTEST_SKIP() << "Windows has no named pipe, device or symbolic link in a folder of files";
+    const QString pdf = tmp.filePath("r.pdf");
+    ASSERT_EQ(cli({"report", card, pdf, "--day", "20210302", "--quiet"}).code, 0);
+    auto within = [](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(MORAVEL_CLI), args);
+        if (!p.waitForFinished(20000)) {
+            p.kill();
+            p.waitForFinished();
+            return CliResult{-2, QString(), QStringLiteral("still running after 20 s")};
+        }
+        return CliResult{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                         QString::fromUtf8(p.readAllStandardError())};
+    };
+    const QString settings = card + "/MORVEL.TXT", day = card + "/20210302.LAC";
+    const struct {
+        const char* what;
+        QString path;
+        std::function<bool()> make;
+        QStringList args;
+        int code;
+        QString said; // in standard error, or with a leading "out:" in standard output
+    } cases[] = {
+        {"MORVEL.TXT a named pipe",
+         settings,
+         [&] { return moravel::test::makeNamedPipe(settings); },
+         {"settings", card},
+         1,
+         "moravel-cli: " + settings + ": a named pipe, not a file\n"},
+        {"MORVEL.TXT a named pipe",
+         settings,
+         [&] { return moravel::test::makeNamedPipe(settings); },
+         {"check", card},
+         1,
+         "out:MORVEL.TXT is not a regular file: skipped\n"},
+        {"MORVEL.TXT a named pipe",
+         settings,
+         [&] { return moravel::test::makeNamedPipe(settings); },
+         {"csv", card, tmp.filePath("o1"), "--all", "--quiet"},
+         0,
+         "moravel-cli: " + settings + ": a named pipe, not a file\n"},
+        {"MORVEL.TXT a named pipe",
+         settings,
+         [&] { return moravel::test::makeNamedPipe(settings); },
+         {"verify", pdf, card},
+         1,
+         ": a named pipe, not a file\n"},
+        {"MORVEL.TXT a link to /dev/zero",
+         settings,
+         [&] { return QFile::link("/dev/zero", settings); },
+         {"settings", card},
+         1,
+         "moravel-cli: " + settings + ": a device, not a file\n"},
+        {"a recorded day file a named pipe",
+         day,
+         [&] { return moravel::test::makeNamedPipe(day); },
+         {"verify", pdf, card},
+         1,
+         "20210302.LAC"},
+        {"a day file a folder",
+         day,
+         [&] { return QDir().mkdir(day); },
+         {"check", card},
+         1,
+         "out:20210302.LAC is not a regular file: skipped\n"},
+        {"a day file a folder",
+         day,
+         [&] { return QDir().mkdir(day); },
+         {"csv", card, tmp.filePath("o2"), "--all", "--quiet"},
+         0,
+         "moravel-cli: 20210302.LAC is not a regular file: skipped\n"},
+        {"a day file a link that loops",
+         day,
+         [&] { return QFile::link(day, day); },
+         {"csv", card, tmp.filePath("o3"), "--all", "--quiet"},
+         0,
+         "moravel-cli: 20210302.LAC is not a regular file: skipped\n"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray original = moravel::test::readBytes(c.path);
+        ASSERT_TRUE(QFile::remove(c.path));
+        ASSERT_TRUE(c.make()) << c.what;
+        const CliResult r = within(c.args);
+        EXPECT_EQ(r.code, c.code) << c.what << ": " << c.args.join(' ').toStdString() << "\n"
+                                  << r.err.toStdString();
+        if (c.said.startsWith("out:"))
+            EXPECT_TRUE(r.out.contains(c.said.mid(4))) << c.what << ": " << r.out.toStdString();
+        else
+            EXPECT_TRUE(r.err.contains(c.said)) << c.what << ": " << r.err.toStdString();
+        // A folder is never called missing: its partner has one beside it.
+        EXPECT_FALSE(r.out.contains("has no 20210302.LAC beside it")) << c.what;
+        QFileInfo(c.path).isDir() ? QDir(c.path).removeRecursively() : QFile::remove(c.path);
+        moravel::test::writeBytes(c.path, original);
+    }
 }
 
 TEST_F(Habits, EveryStemTheCatalogueListsCanBeChosen) {
