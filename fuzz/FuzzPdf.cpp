@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const moravel::DataError&) {
         return 0;
     }
-    for (const QByteArray& page : doc.pages)
-        FUZZ_ASSERT(page.size() <= moravel::report::MaxPdfBytes);
+    FUZZ_ASSERT(doc.pages >= 0 && doc.revisions >= 1);
+    FUZZ_ASSERT(!doc.metadata || doc.metadata->size() <= moravel::report::MaxPdfDecodedBytes);
     if (!doc.metadata)
         return 0;
     const auto record = moravel::report::readProvenance(*doc.metadata);

@@ -507,10 +507,6 @@ PDFでないファイル、壊れたファイル、moravel-cli report で作ら�
         <translation>カードからは%1を作れなくなっています: %2</translation>
     </message>
     <message>
-        <source>%1 has %2 pages, the card gives %3</source>
-        <translation>%1 は %2 ページですが、カードからは %3 ページになります</translation>
-    </message>
-    <message>
         <source>page %1 differs from what the card gives: it draws other lines or text than the card&apos;s data with the report&apos;s choices</source>
         <translation>%1 ページ目がカードから作ったものと違います: 報告書の選択でカードのデータが描く線や文字と異なります</translation>
     </message>
@@ -948,6 +944,86 @@ those methods exceed and the method chosen does not.
     <message>
         <source>--maxima-rise %1: give a level in dB from 0.1 to 30, to a tenth, as 5 or 7.5</source>
         <translation>--maxima-rise %1: 0.1 から 30 までの dB を 0.1 きざみで指定してください（5 や 7.5 など）</translation>
+    </message>
+    <message>
+        <source>%1: not a PDF file</source>
+        <translation>%1: PDFファイルではありません</translation>
+    </message>
+    <message>
+        <source>%1: larger than any report of Moravel (64 MB)</source>
+        <translation>%1: Moravel の報告書としては大きすぎます（64 MB）</translation>
+    </message>
+    <message>
+        <source>%1: not a report of Moravel: its cross-reference is a stream, which no report holds</source>
+        <translation>%1: Moravel の報告書ではありません: 相互参照がストリームになっています（報告書にはありません）</translation>
+    </message>
+    <message>
+        <source>%1: its streams decode to more than any report holds (16 MB): not read further</source>
+        <translation>%1: ストリームを展開すると報告書にありえない大きさ（16 MB 超）になるため、読み込みをやめました</translation>
+    </message>
+    <message>
+        <source>%1: this build reads no PDF files (it is made without a PDF library)</source>
+        <translation>%1: この版ではPDFを読み込めません（PDFライブラリなしで作られています）</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read as a PDF: %2</source>
+        <translation>%1: PDFとして読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>the number of pages</source>
+        <translation>ページ数</translation>
+    </message>
+    <message>
+        <source>the drawing of page %1</source>
+        <translation>%1 ページの描画</translation>
+    </message>
+    <message>
+        <source>an annotation on page %1</source>
+        <translation>%1 ページの注釈</translation>
+    </message>
+    <message>
+        <source>a font of page %1</source>
+        <translation>%1 ページのフォント</translation>
+    </message>
+    <message>
+        <source>a graphics state of page %1</source>
+        <translation>%1 ページのグラフィックス状態</translation>
+    </message>
+    <message>
+        <source>an image or form of page %1</source>
+        <translation>%1 ページの画像またはフォーム</translation>
+    </message>
+    <message>
+        <source>the resources of page %1</source>
+        <translation>%1 ページのリソース</translation>
+    </message>
+    <message>
+        <source>the box %2 of page %1</source>
+        <translation>%1 ページのボックス %2</translation>
+    </message>
+    <message>
+        <source>the entry %2 of page %1</source>
+        <translation>%1 ページの項目 %2</translation>
+    </message>
+    <message>
+        <source>the document&apos;s entry %1</source>
+        <translation>文書の項目 %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 MB, larger than any report of Moravel (64 MB)</source>
+        <translation>%1: %2 MB、Moravel の報告書としては大きすぎます（64 MB）</translation>
+    </message>
+    <message>
+        <source>%1 was changed after it was made: %2</source>
+        <translation>%1 は作られた後で変更されています: %2</translation>
+    </message>
+    <message>
+        <source>an update was added to its end</source>
+        <translation>末尾に更新が追加されています</translation>
+    </message>
+    <message>
+        <source>%1 differs from what the card gives: %2</source>
+        <translation>%1 はカードから作られるものと違います: %2</translation>
     </message>
 </context>
 </TS>

@@ -8,13 +8,18 @@
 #include "data/Compliance.h"
 #include "data/Raw.h"
 #include "export/Csv.h"
+#include "platform/FileSystem.h"
 #include "platform/Files.h"
 #include "platform/TextFile.h"
 #include "platform/Volume.h"
 #include "report/PdfReading.h"
+#include "report/PdfStructure.h"
 #include "report/ReportPdf.h"
 #include "settings/SettingsFile.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -255,24 +260,79 @@ QStringList selectionRange(const QString& selection) {
 
 } // namespace
 
+namespace {
+
+// What verify says of a PDF it cannot read.
+QString pdfErrorText(const QString& pdf, const report::PdfError& e) {
+    switch (e.kind()) {
+    case report::PdfError::Kind::NotPdf:
+        return Cli::tr("%1: not a PDF file").arg(pdf);
+    case report::PdfError::Kind::TooLarge:
+        return Cli::tr("%1: larger than any report of Moravel (64 MB)").arg(pdf);
+    case report::PdfError::Kind::StreamXref:
+        return Cli::tr("%1: not a report of Moravel: its cross-reference is a stream, which no report holds")
+            .arg(pdf);
+    case report::PdfError::Kind::TooMuchDecoded:
+        return Cli::tr("%1: its streams decode to more than any report holds (16 MB): not read further")
+            .arg(pdf);
+    case report::PdfError::Kind::NoLibrary:
+        return Cli::tr("%1: this build reads no PDF files (it is made without a PDF library)").arg(pdf);
+    case report::PdfError::Kind::Damaged:
+        break;
+    }
+    return Cli::tr("%1: cannot be read as a PDF: %2").arg(pdf, e.detail());
+}
+
+// What differs, as a person says it: "an annotation on page 1".
+QString differenceText(const report::ShownDifference& d) {
+    using Part = report::ShownDifference::Part;
+    switch (d.part) {
+    case Part::Pages:
+        return Cli::tr("the number of pages");
+    case Part::Drawing:
+        return Cli::tr("the drawing of page %1").arg(d.page);
+    case Part::Annotation:
+        return Cli::tr("an annotation on page %1").arg(d.page);
+    case Part::Font:
+        return Cli::tr("a font of page %1").arg(d.page);
+    case Part::GraphicsState:
+        return Cli::tr("a graphics state of page %1").arg(d.page);
+    case Part::Image:
+        return Cli::tr("an image or form of page %1").arg(d.page);
+    case Part::Resources:
+        return Cli::tr("the resources of page %1").arg(d.page);
+    case Part::Box:
+        return Cli::tr("the box %2 of page %1").arg(d.page).arg(d.key);
+    case Part::Entry:
+        break;
+    }
+    return d.page > 0 ? Cli::tr("the entry %2 of page %1").arg(d.page).arg(d.key)
+                      : Cli::tr("the document's entry %1").arg(d.key);
+}
+
+} // namespace
+
 // Whether the card makes the report: the files it read unchanged, no day file of its period added
-// or taken away, and every page as the card's data draws it with the choices the report records.
+// or taken away, and everything the PDF shows as the card's data draws it with the choices the report
+// records. Each file the report records is read once: its hash and the report made again come from
+// the same bytes, copied aside.
 int commandVerify(const Arguments& a) {
     if (a.positional.size() != 2)
         throw UsageError{Cli::tr("verify takes a PDF report and a card directory")};
     const QString pdf = a.positional[0];
     const bool quiet = a.has("--quiet");
-    QByteArray bytes;
-    try {
-        bytes = platform::readBytes(pdf, report::MaxPdfBytes);
-    } catch (const DataError& e) {
-        throw Failure{fileErrorText(e)};
-    }
+    const platform::sys::FileBytes file = platform::sys::readRegularFile(pdf, report::MaxPdfBytes);
+    if (file.tooLarge)
+        throw Failure{Cli::tr("%1: %2 MB, larger than any report of Moravel (64 MB)")
+                          .arg(pdf, QString::number(double(file.size) / (1024 * 1024), 'f', 1))};
+    if (!file.reason.isEmpty())
+        throw Failure{Cli::tr("%1: %2").arg(pdf, file.reason)};
+    const QByteArray& bytes = file.bytes;
     report::PdfDocument document;
     try {
         document = report::readPdf(bytes);
-    } catch (const DataError& e) {
-        throw Failure{Cli::tr("%1: %2").arg(pdf, e.text())};
+    } catch (const report::PdfError& e) {
+        throw Failure{pdfErrorText(pdf, e)};
     }
     if (!document.metadata)
         throw Failure{Cli::tr("%1: holds no record of what it was made from (not a report of Moravel, or "
@@ -293,6 +353,11 @@ int commandVerify(const Arguments& a) {
                               .arg(pdf, name)};
     const QString made = Cli::tr("the report (%1, %2)").arg(provenance->selection, provenance->program);
     const Card card(a.positional[1]);
+    QTemporaryDir tmp;
+    if (!tmp.isValid())
+        throw Failure{Cli::tr("no temporary directory to make the report again in")};
+    const QString copy = tmp.filePath(QStringLiteral("card")) + u'/';
+    QDir().mkpath(copy);
     QStringList differences;
     auto say = [&](const QString& line, bool differs) {
         if (!quiet)
@@ -305,17 +370,25 @@ int commandVerify(const Arguments& a) {
             say(Cli::tr("%1: missing from the card").arg(f.name), true);
             continue;
         }
-        QString now;
+        QByteArray content;
         try {
-            now = report::cardFiles(card.directory, {f.name}).front().sha256;
+            content = platform::readBytes(card.directory + f.name);
         } catch (const DataError& e) {
             say(fileErrorText(e), true);
             continue;
         }
-        if (now == f.sha256)
-            say(Cli::tr("%1: as the report read it").arg(f.name), false);
-        else
+        const QString now =
+            QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
+        if (now != f.sha256) {
             say(Cli::tr("%1: changed since the report was made").arg(f.name), true);
+            continue;
+        }
+        say(Cli::tr("%1: as the report read it").arg(f.name), false);
+        try {
+            platform::writeFileAtomically(copy + f.name, content);
+        } catch (const DataError& e) {
+            throw Failure{fileErrorText(e)};
+        }
     }
     QStringList listing;
     try {
@@ -329,9 +402,12 @@ int commandVerify(const Arguments& a) {
     for (const QString& name : provenance->listing)
         if (!listing.contains(name) && !names.mid(provenance->listing.size()).contains(name))
             say(Cli::tr("%1: missing from the card").arg(name), true);
-    // The settings file as a report made now would find it.
+    // The settings file as a report made now would find it: the bytes read above where the report
+    // read it, the card's file otherwise.
     QString settingsNow = QStringLiteral("absent");
-    const QString settingsFile = card.directory + QStringLiteral("MORVEL.TXT");
+    const QString settingsFile = QFileInfo::exists(copy + QStringLiteral("MORVEL.TXT"))
+                                     ? copy + QStringLiteral("MORVEL.TXT")
+                                     : card.directory + QStringLiteral("MORVEL.TXT");
     if (platform::fileExists(settingsFile)) {
         try {
             platform::readLines(settingsFile);
@@ -348,37 +424,40 @@ int commandVerify(const Arguments& a) {
         throw Failure{
             Cli::tr("the card does not hold what %1 was made from: %2").arg(made, differences.first())};
 
-    // The report made again from the card with the same choices, page by page.
-    QTemporaryDir tmp;
-    if (!tmp.isValid())
-        throw Failure{Cli::tr("no temporary directory to make the report again in")};
+    // The report made again from those bytes with the same choices, and compared with the PDF.
     Arguments again;
-    again.positional = {card.directory, tmp.filePath(QStringLiteral("report.pdf"))};
+    again.positional = {copy, tmp.filePath(QStringLiteral("report.pdf"))};
     for (const QStringList& option : provenance->options)
         again.options.insert(option.value(0), option.mid(1));
     again.options.insert(QStringLiteral("--quiet"), {});
-    report::PdfDocument remade;
+    std::optional<report::ShownDifference> difference;
     try {
         commandReport(again);
-        remade = report::readPdf(platform::readBytes(again.positional[1], report::MaxPdfBytes));
+        difference =
+            report::shownDifference(bytes, platform::readBytes(again.positional[1], report::MaxPdfBytes));
     } catch (const Failure& e) {
         throw Failure{Cli::tr("the card no longer gives %1: %2").arg(made, e.text)};
     } catch (const UsageError& e) {
         throw Failure{Cli::tr("the card no longer gives %1: %2").arg(made, e.text)};
+    } catch (const report::PdfError& e) {
+        throw Failure{pdfErrorText(pdf, e)};
     } catch (const DataError& e) {
         throw Failure{Cli::tr("the card no longer gives %1: %2").arg(made, e.text())};
     }
-    if (remade.pages.size() != document.pages.size())
-        throw Failure{Cli::tr("%1 has %2 pages, the card gives %3")
-                          .arg(pdf)
-                          .arg(document.pages.size())
-                          .arg(remade.pages.size())};
-    for (int i = 0; i < document.pages.size(); ++i)
-        if (document.pages[i] != remade.pages[i])
+    // A report is written whole, in one revision: anything added to its end came after.
+    if (document.revisions > 1)
+        throw Failure{Cli::tr("%1 was changed after it was made: %2")
+                          .arg(pdf, difference ? differenceText(*difference)
+                                               : Cli::tr("an update was added to its end"))};
+    if (difference) {
+        if (difference->part == report::ShownDifference::Part::Drawing)
             throw Failure{
                 Cli::tr("page %1 differs from what the card gives: it draws other lines or text than "
                         "the card's data with the report's choices")
-                    .arg(i + 1)};
+                    .arg(difference->page)};
+        throw Failure{
+            Cli::tr("%1 differs from what the card gives: %2").arg(pdf, differenceText(*difference))};
+    }
     if (!quiet)
         out(Cli::tr("the card gives %1: every file as it read it, every page as it shows").arg(made));
     return 0;

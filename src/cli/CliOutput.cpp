@@ -5,13 +5,16 @@
 #include "common/LevelStat.h"
 #include "data/Catalogue.h"
 #include "data/Compliance.h"
+#include "data/Raw.h"
 #include "export/Conversion.h"
 #include "graph/GraphDrawing.h"
 #include "platform/Files.h"
+#include "platform/TextFile.h"
 #include "report/ImageFile.h"
 #include "report/ReportPage.h"
 #include "report/ReportPdf.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -139,6 +142,37 @@ int commandCsv(const Arguments& a) {
     return 0;
 }
 
+namespace {
+
+// Both raw files of a day, each read once: what could be read is kept in `read` with its hash.
+data::RawDay readRawDayOnce(const QString& directory, const QString& stem,
+                            QList<report::Provenance::File>& read) {
+    data::RawDay day;
+    day.stem = stem;
+    const QDate date = QDate::fromString(stem, QStringLiteral("yyyyMMdd"));
+    for (const auto& [channel, extension] :
+         {std::pair{&day.s, QStringLiteral(".LA")}, std::pair{&day.v, QStringLiteral(".LV")}}) {
+        const QString name = stem + extension;
+        if (!platform::fileExists(directory + name)) {
+            channel->reason = QStringLiteral("%1 がありません。").arg(name);
+            channel->missing = true;
+            continue;
+        }
+        try {
+            const QByteArray bytes = platform::readBytes(directory + name);
+            *channel = data::readRawChannel(bytes, date);
+            read.append({name, QString::fromLatin1(
+                                   QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())});
+        } catch (const DataError& e) {
+            *channel = data::RawChannel();
+            channel->reason = e.text();
+        }
+    }
+    return day;
+}
+
+} // namespace
+
 int commandReport(const Arguments& a) {
     if (a.positional.size() != 2)
         throw UsageError{Cli::tr("report takes a card directory and an output file")};
@@ -220,11 +254,16 @@ int commandReport(const Arguments& a) {
                 }
     // The compliance page after the report's pages: the days of every page.
     std::optional<data::Compliance> compliance;
+    // The raw files the summary read, each read once: what it made of them and what the record keeps.
+    QList<report::Provenance::File> rawFiles;
     if (withSummary) {
         QList<data::DayRecord> records;
         for (const Loaded& l : loads)
             records += l.result.days;
-        data::addEvents(records, card.directory, rise);
+        for (data::DayRecord& record : records) {
+            const data::RawDay raw = readRawDayOnce(card.directory, record.stem, rawFiles);
+            data::addEvents(record, raw, rise);
+        }
         try {
             const QStringList range = a.has("--period") ? a.options.value(QStringLiteral("--period"))
                                                         : QStringList{a.value("--day"), a.value("--day")};
@@ -262,7 +301,7 @@ int commandReport(const Arguments& a) {
             read += l.result.filesRead;
         if (card.settingsState == u"read")
             read.append(QStringLiteral("MORVEL.TXT"));
-        provenance.files = report::cardFiles(card.directory, read);
+        provenance.files = report::cardFiles(card.directory, read) + rawFiles;
         const int reportPages = static_cast<int>(loads.size());
         const Loaded& firstLoad = loads.front();
         const QString summaryPeriod =

@@ -1,15 +1,17 @@
 #include "report/PdfReading.h"
 
-#include "common/Errors.h"
+#include "report/PdfStructure.h"
 
 namespace moravel::report {
 
-// A build without a PDF library (the Windows build): the reports are written all the same, and
-// reading one back is refused with a reason.
+// A build without a PDF library: the reports are written all the same, and reading one back is
+// refused with a reason.
 PdfDocument readPdf(const QByteArray&) {
-    throw DataError(QStringLiteral("この版ではPDFを読み込めません（PDFライブラリなしで作られています）。"),
-                    QString(),
-                    QStringLiteral("this build reads no PDF files (it is made without a PDF library)"));
+    throw PdfError(PdfError::Kind::NoLibrary);
+}
+
+std::optional<ShownDifference> shownDifference(const QByteArray&, const QByteArray&) {
+    throw PdfError(PdfError::Kind::NoLibrary);
 }
 
 } // namespace moravel::report

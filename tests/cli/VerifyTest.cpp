@@ -3,14 +3,20 @@
 #include "CliRun.h"
 #include "TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
+#include <atomic>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <sys/resource.h>
+#include <thread>
+#include <zlib.h>
 
 using moravel::test::cli;
 using moravel::test::CliResult;
@@ -104,6 +110,21 @@ TEST_F(Verify, WhatIsNotAReportOfThisCardIsANoWithItsReason) {
         ASSERT_TRUE(readBytes(pasted).contains("<moravel:Program>"));
         cases.append({"another program's PDF", readBytes(pasted), "not a report of Moravel"});
     }
+    {
+        // Written again with its objects in compressed streams: the library would decode those whole.
+        QPDF doc;
+        doc.processMemoryFile("pdf", bytes.constData(), static_cast<size_t>(bytes.size()));
+        const QString packed = tmp.filePath("packed.pdf");
+        const std::string packedName = packed.toStdString();
+        QPDFWriter writer(doc, packedName.c_str());
+        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.write();
+        cases.append({"objects in object streams", readBytes(packed),
+                      "not a report of Moravel: its cross-reference is a stream, which no report holds"});
+    }
+    QByteArray huge = bytes;
+    huge.resize(65 * 1024 * 1024, ' ');
+    cases.append({"65 MB", huge, ": 65.0 MB, larger than any report of Moravel (64 MB)"});
     cases.append({"metadata taken out of the catalog", replaced(bytes, "/Metadata", "/Metadatx"),
                   "holds no record of what it was made from"});
     cases.append({"a record naming a file outside the card", replaced(bytes, "20210301.LAC", "../../dev/ze"),
@@ -169,4 +190,206 @@ TEST_F(Verify, ACardThatChangedSinceIsANo) {
     r = verify(pdf);
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.contains("20210303.LVC: changed since the report was made\n")) << r.out.toStdString();
+}
+
+namespace {
+
+// The PDF with an update added to its end, as an editor saves one: each object given replaces the
+// one of its number, or is new, in a cross-reference section that points back to the file's own.
+QByteArray withUpdate(const QByteArray& pdf, const QMap<int, QByteArray>& objects) {
+    const qsizetype at = pdf.lastIndexOf("startxref");
+    const QByteArray previous = pdf.mid(at + 9).trimmed().split('\n').value(0).trimmed();
+    QPDF doc;
+    doc.processMemoryFile("pdf", pdf.constData(), static_cast<size_t>(pdf.size()));
+    QPDFObjectHandle trailer = doc.getTrailer();
+    int size = static_cast<int>(trailer.getKey("/Size").getIntValue());
+    QByteArray out = pdf;
+    if (!out.endsWith('\n'))
+        out += '\n';
+    QMap<int, qsizetype> offsets;
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
+        offsets[it.key()] = out.size();
+        out += QByteArray::number(it.key()) + " 0 obj\n" + it.value() + "\nendobj\n";
+        size = std::max(size, it.key() + 1);
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n";
+    for (auto it = offsets.cbegin(); it != offsets.cend(); ++it)
+        out += QByteArray::number(it.key()) + " 1\n" +
+               QByteArray::number(it.value()).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(size) + " /Root " +
+           QByteArray::fromStdString(trailer.getKey("/Root").unparse()) + " /Info " +
+           QByteArray::fromStdString(trailer.getKey("/Info").unparse()) + " /Prev " + previous +
+           " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+// An object of the PDF with one entry of its dictionary set, as the text of a new object.
+QByteArray withEntry(const QByteArray& pdf, QPDFObjGen object, const char* key, const char* value) {
+    QPDF doc;
+    doc.processMemoryFile("pdf", pdf.constData(), static_cast<size_t>(pdf.size()));
+    QPDFObjectHandle o = doc.getObject(object).shallowCopy();
+    // The value as text in the place of a name: a reference to a new object is no object here yet.
+    o.replaceKey(key, QPDFObjectHandle::newName("/ValueToBe"));
+    return QByteArray::fromStdString(o.unparse()).replace("/ValueToBe", value);
+}
+
+QByteArray stream(const QByteArray& data, const QByteArray& entries = {}) {
+    return "<< /Length " + QByteArray::number(data.size()) + entries + " >>\nstream\n" + data + "\nendstream";
+}
+
+// Deflated zeros: `size` bytes once decoded, about a thousandth of it stored.
+QByteArray deflatedZeros(qint64 size) {
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray out(static_cast<qsizetype>(size / 1000 + 4096), '\0');
+    const QByteArray zeros(1 << 20, '\0');
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    for (qint64 left = size; left > 0; left -= zeros.size()) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+        z.avail_in = static_cast<uInt>(std::min<qint64>(left, zeros.size()));
+        deflate(&z, left <= zeros.size() ? Z_FINISH : Z_NO_FLUSH);
+    }
+    out.resize(static_cast<qsizetype>(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+} // namespace
+
+// Everything that decides what a page shows is compared with what the card gives: an update added
+// after the report was made is named, whatever it changes, and fails.
+TEST_F(Verify, AnUpdateAddedAfterTheReportWasMadeIsNamed) {
+    const QByteArray bytes = readBytes(pdf);
+    QPDF doc;
+    doc.processMemoryFile("pdf", bytes.constData(), static_cast<size_t>(bytes.size()));
+    QPDFObjectHandle page = QPDFPageDocumentHelper(doc).getAllPages()[0].getObjectHandle();
+    QPDFObjectHandle resources = page.getKey("/Resources");
+    QPDFObjectHandle font = resources.getKey("/Font").getDictAsMap().begin()->second;
+    QPDFObjectHandle cidFont = font.getKey("/DescendantFonts").getArrayItem(0);
+    QPDFObjectHandle state = resources.getKey("/ExtGState").getDictAsMap().begin()->second;
+    const int size = static_cast<int>(doc.getTrailer().getKey("/Size").getIntValue());
+    ASSERT_TRUE(page.getKey("/Annots").isIndirect() && cidFont.isIndirect() && state.isIndirect());
+    const struct {
+        const char* what;
+        QMap<int, QByteArray> objects;
+        QString says;
+    } cases[] = {
+        {"a square annotation over the header",
+         {{page.getKey("/Annots").getObjectID(), QByteArray::number(size) + " 0 R"},
+          {size, "<< /Type /Annot /Subtype /Square /Rect [50 700 550 800] /Contents (ALL VALUES OK) /C [1 0 "
+                 "0] >>"}},
+         "an annotation on page 1"},
+        {"the glyphs of the font swapped",
+         {{cidFont.getObjectID(), withEntry(bytes, cidFont.getObjGen(), "/CIDToGIDMap",
+                                            (QByteArray::number(size) + " 0 R").constData())},
+          {size, stream(QByteArray("\0\0\0\1\0\2\0\3\0\10\0\11\0\6\0\7\0\4\0\5", 20))}},
+         "a font of page 1"},
+        {"a crop box hiding the tables",
+         {{page.getObjectID(), withEntry(bytes, page.getObjGen(), "/CropBox", "[0 600 595 842]")}},
+         "the box /CropBox of page 1"},
+        {"a graphics state that blanks the page",
+         {{state.getObjectID(), withEntry(bytes, state.getObjGen(), "/ca", "0")}},
+         "a graphics state of page 1"},
+        {"an update that changes nothing shown",
+         {{page.getKey("/Annots").getObjectID(), "[ ]"}},
+         "an update was added to its end"},
+    };
+    for (const auto& c : cases) {
+        const QString file = tmp.filePath("updated.pdf");
+        writeBytes(file, withUpdate(bytes, c.objects));
+        const CliResult r = verify(file);
+        EXPECT_EQ(r.code, 1) << c.what;
+        EXPECT_EQ(r.err, "moravel-cli: " + file + " was changed after it was made: " + c.says + "\n")
+            << c.what;
+    }
+    // The same annotation in a file written anew, without an update: named all the same.
+    QPDFObjectHandle annotation =
+        QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Square /Rect [50 700 550 800] >>");
+    page.replaceKey("/Annots", QPDFObjectHandle::newArray({doc.makeIndirectObject(annotation)}));
+    const QString rewritten = tmp.filePath("rewritten.pdf");
+    const std::string rewrittenName = rewritten.toStdString();
+    QPDFWriter writer(doc, rewrittenName.c_str());
+    writer.write();
+    const CliResult r = verify(rewritten);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err,
+              "moravel-cli: " + rewritten + " differs from what the card gives: an annotation on page 1\n");
+}
+
+// A small file whose streams decode to a gigabyte is read within a bounded memory: the record within
+// its budget, the pages as they are stored.
+TEST_F(Verify, AStreamThatDecodesToAGigabyteIsReadInBoundedMemory) {
+    const QByteArray bytes = readBytes(pdf);
+    QPDF doc;
+    doc.processMemoryFile("pdf", bytes.constData(), static_cast<size_t>(bytes.size()));
+    QPDFObjectHandle page = QPDFPageDocumentHelper(doc).getAllPages()[0].getObjectHandle();
+    const int metadata = doc.getRoot().getKey("/Metadata").getObjectID();
+    const QByteArray bomb = deflatedZeros(qint64(1) << 30);
+    ASSERT_LT(bomb.size(), 2 * 1024 * 1024);
+    const struct {
+        const char* what;
+        QMap<int, QByteArray> objects;
+        QString says;
+    } cases[] = {
+        {"the record",
+         {{metadata, stream(bomb, " /Filter /FlateDecode")}},
+         "its streams decode to more than any report holds (16 MB): not read further"},
+        {"a page's drawing",
+         {{page.getKey("/Contents").getObjectID(), stream(bomb, " /Filter /FlateDecode")}},
+         "was changed after it was made: the drawing of page 1"},
+    };
+    for (const auto& c : cases) {
+        const QString file = tmp.filePath("bomb.pdf");
+        writeBytes(file, withUpdate(bytes, c.objects));
+        struct rusage before {};
+        getrusage(RUSAGE_CHILDREN, &before);
+        const CliResult r = verify(file);
+        struct rusage after {};
+        getrusage(RUSAGE_CHILDREN, &after);
+        EXPECT_EQ(r.code, 1) << c.what;
+        EXPECT_TRUE(r.err.contains(c.says)) << c.what << ": " << r.err.toStdString();
+        // The largest child so far: the program itself needs some tens of megabytes.
+        EXPECT_LT(after.ru_maxrss, 600 * 1024) << c.what << ": " << after.ru_maxrss << " KB";
+    }
+}
+
+// Each file the report recorded is read once: its hash and the report made again come from the same
+// bytes, however fast the file changes meanwhile.
+TEST_F(Verify, AFileSwitchedWhileItIsCheckedNeverPasses) {
+    // Card B: card A with one day file changed. A report of B whose record carries A's hash of it.
+    const QString b = tmp.filePath("b");
+    QDir().mkpath(b);
+    for (const QString& name : QDir(card).entryList(QDir::Files))
+        QFile::copy(card + "/" + name, b + "/" + name);
+    const QString name = "20210303.LAC";
+    const QByteArray dayA = readBytes(card + "/" + name);
+    QStringList lines = QString::fromLatin1(dayA).split("\r\n");
+    lines[17 + 60] = "2021/03/03 10:00,099.9,099.9,099.9,099.9,099.9,099.9,099.9,099.9,099.9";
+    const QByteArray dayB = lines.join("\r\n").toLatin1();
+    writeBytes(b + "/" + name, dayB);
+    const QString fromB = tmp.filePath("b.pdf");
+    ASSERT_EQ(report(b, fromB).code, 0);
+    const auto hex = [](const QByteArray& x) {
+        return QCryptographicHash::hash(x, QCryptographicHash::Sha256).toHex();
+    };
+    const QString forged = tmp.filePath("forged.pdf");
+    writeBytes(forged, replaced(readBytes(fromB), hex(dayB), hex(dayA)));
+    // The file switched between A's and B's bytes all the time verify runs.
+    std::atomic<bool> running{true};
+    std::thread switcher([&] {
+        for (int i = 0; running; ++i) {
+            const QString next = card + "/." + name + ".next";
+            writeBytes(next, i % 2 ? dayA : dayB);
+            QFile::remove(card + "/" + name);
+            QFile::rename(next, card + "/" + name);
+        }
+    });
+    int passed = 0;
+    for (int round = 0; round < 30; ++round)
+        passed += verify(forged).code == 0 ? 1 : 0;
+    running = false;
+    switcher.join();
+    EXPECT_EQ(passed, 0);
 }
