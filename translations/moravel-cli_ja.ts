@@ -1025,5 +1025,9 @@ those methods exceed and the method chosen does not.
         <source>%1 differs from what the card gives: %2</source>
         <translation>%1 はカードから作られるものと違います: %2</translation>
     </message>
+    <message>
+        <source>%1: the maxima, the events and the warning of this day are not known</source>
+        <translation>%1: この日の最大値、イベント、警告は不明です</translation>
+    </message>
 </context>
 </TS>

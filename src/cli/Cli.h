@@ -2,6 +2,7 @@
 // What the commands of moravel-cli share: the command line, the card, the day or period a command
 // works on, the files it writes, and its texts in the user's language.
 
+#include "common/Text.h"
 #include "data/Choices.h"
 #include "data/Events.h"
 #include "data/Loading.h"
@@ -32,8 +33,9 @@ struct Failure {
 
 void out(const QString& text);
 void err(const QString& text);
+// A text as a JSON string, quoted and escaped: every command writes its strings through it.
+QString jsonString(const QString& text);
 // A message of the application as one line of a terminal.
-QString oneLine(QString text);
 
 // An option of a command and the number of values that follow it; a repeatable one may be given
 // more than once, its values gathered in order.

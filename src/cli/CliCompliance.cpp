@@ -17,16 +17,6 @@ QString jsonNumber(const std::optional<double>& v) {
     return v ? data::levelText(*v) : QStringLiteral("null");
 }
 
-QString jsonString(const QString& text) {
-    QString out = QStringLiteral("\"");
-    for (QChar c : text) {
-        if (c == u'"' || c == u'\\')
-            out += u'\\';
-        out += c;
-    }
-    return out + u'"';
-}
-
 QString count(const std::optional<int>& n) {
     return n ? QString::number(*n) : QStringLiteral("null");
 }
@@ -53,28 +43,31 @@ QByteArray complianceJson(const data::Compliance& s) {
                                 .arg(jsonString(data::clockText(r.start)), jsonString(data::clockText(r.end)))
                                 .arg(r.entries)
                                 .arg(data::levelText(r.peak)));
-            items.append(QStringLiteral(
-                             "{\"date\": %1, \"recorded\": %12, \"construction_day\": %2, \"reference\": "
-                             "%3, \"level\": %4, "
-                             "\"entries\": %5, \"valid\": %6, \"leq\": %7, \"max\": %8, \"max_time\": %9, "
-                             "\"exceeded_entries\": %10, \"exceedances\": [%11], \"unjudged_entries\": %13, "
-                             "\"lmax_exceeded_entries\": %14, %15, \"warning\": %16}")
-                             .arg(jsonString(data::isoDate(d.stem)), !d.recorded         ? "null"
-                                                                     : d.constructionDay ? "true"
-                                                                                         : "false")
-                             .arg(d.recorded ? QString::number(d.reference) : QStringLiteral("null"))
-                             .arg(jsonString(levelStatName(level)))
-                             .arg(d.entries)
-                             .arg(d.valid)
-                             .arg(jsonNumber(d.leq), jsonNumber(d.max),
-                                  d.max ? jsonString(data::clockText(d.maxTime)) : QStringLiteral("null"))
-                             .arg(d.exceededEntries)
-                             .arg(runs.join(QStringLiteral(", ")))
-                             .arg(d.recorded ? "true" : "false")
-                             .arg(d.unjudged)
-                             .arg(d.recorded ? QString::number(d.lmaxExceeded) : QStringLiteral("null"),
-                                  maximaCounts(d, vibration),
-                                  d.warning.isEmpty() ? QStringLiteral("null") : jsonString(d.warning)));
+            // Under a maxima method the judged figures need the raw seconds: not known without them.
+            const bool known = d.knownByMethod();
+            const QString none = QStringLiteral("null");
+            items.append(
+                QStringLiteral("{\"date\": %1, \"recorded\": %12, \"construction_day\": %2, \"reference\": "
+                               "%3, \"level\": %4, "
+                               "\"entries\": %5, \"valid\": %6, \"leq\": %7, \"max\": %8, \"max_time\": %9, "
+                               "\"exceeded_entries\": %10, \"exceedances\": %11, \"unjudged_entries\": %13, "
+                               "\"lmax_exceeded_entries\": %14, %15, \"warning\": %16, \"raw_error\": %17}")
+                    .arg(jsonString(data::isoDate(d.stem)), !d.recorded         ? "null"
+                                                            : d.constructionDay ? "true"
+                                                                                : "false")
+                    .arg(d.recorded ? QString::number(d.reference) : none)
+                    .arg(jsonString(levelStatName(level)))
+                    .arg(d.entries)
+                    .arg(d.valid)
+                    .arg(jsonNumber(d.leq), known ? jsonNumber(d.max) : none,
+                         known && d.max ? jsonString(data::clockText(d.maxTime)) : none,
+                         known ? QString::number(d.exceededEntries) : none,
+                         known ? u'[' + runs.join(QStringLiteral(", ")) + u']' : none)
+                    .arg(d.recorded ? "true" : "false")
+                    .arg(known ? QString::number(d.unjudged) : none)
+                    .arg(d.recorded ? QString::number(d.lmaxExceeded) : none, maximaCounts(d, vibration),
+                         d.warning.isEmpty() ? none : jsonString(d.warning),
+                         d.rawError.isEmpty() ? none : jsonString(d.rawError)));
         }
         channels.append(QStringLiteral("\"%1\": {\"level\": %2, \"method\": %4, \"days\": [%3]}")
                             .arg(QString::fromLatin1(name), jsonString(levelStatName(level)),
@@ -111,9 +104,16 @@ QString complianceText(const data::Compliance& s) {
                        .arg(QStringLiteral("%1/%2").arg(d.valid).arg(d.entries), -13)
                        .arg(d.entries ? data::coverageText(d) + u'%' : none, -8)
                        .arg(d.leq ? data::levelText(*d.leq) : none, -5)
-                       .arg(d.max ? data::levelText(*d.max) : none, -5)
-                       .arg(d.max ? data::clockText(d.maxTime) : none, -5)
-                       .arg(Cli::tr("%1 min").arg(10 * d.exceededEntries));
+                       .arg(!d.knownByMethod() ? QStringLiteral("?")
+                            : d.max            ? data::levelText(*d.max)
+                                               : none,
+                            -5)
+                       .arg(!d.knownByMethod() ? QStringLiteral("?")
+                            : d.max            ? data::clockText(d.maxTime)
+                                               : none,
+                            -5)
+                       .arg(d.knownByMethod() ? Cli::tr("%1 min").arg(10 * d.exceededEntries)
+                                              : Cli::tr("not known"));
             for (const data::Exceedance& r : d.exceedances)
                 out += Cli::tr("            above the reference %1-%2, %3, peak %4\n")
                            .arg(data::clockText(r.start), data::clockText(r.end),
@@ -121,6 +121,11 @@ QString complianceText(const data::Compliance& s) {
                            .arg(data::levelText(r.peak));
             if (!d.warning.isEmpty())
                 out += QStringLiteral("            ") + d.warning + u'\n';
+            if (!d.rawError.isEmpty())
+                out += QStringLiteral("            ") +
+                       Cli::tr("%1: the maxima, the events and the warning of this day are not known")
+                           .arg(d.rawError) +
+                       u'\n';
         }
     };
     channel(Cli::tr("noise S"), s.sLevel, s.sMethod, s.s);
@@ -267,6 +272,7 @@ int commandEvents(const Arguments& a) {
     const Card card(a.positional[0]);
     QList<data::DayEvents> days;
     bool any = false;
+    bool failed = false; // a raw file that is there could not be read
     for (const QString& stem : selectedStems(card, a)) {
         const Loaded l = loadDay(card, stem, data::TimeWindow());
         if (!l.result.ok || l.result.days.isEmpty())
@@ -292,6 +298,7 @@ int commandEvents(const Arguments& a) {
             if (r->empty())
                 err(QStringLiteral("moravel-cli: ") + r->reason);
             any = any || !r->empty();
+            failed = failed || r->failed();
         }
         days.append(d);
     }
@@ -305,7 +312,7 @@ int commandEvents(const Arguments& a) {
     else
         bytes = eventsText(days, only).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    return 0;
+    return failed ? 1 : 0;
 }
 
 int commandSummary(const Arguments& a) {
@@ -339,6 +346,11 @@ int commandSummary(const Arguments& a) {
     } catch (const DataError& e) {
         throw Failure{oneLine(e.text())};
     }
+    // A raw file that is there but could not be read is named, whatever the format.
+    for (const QList<data::ChannelDay>* days : {&compliance.s, &compliance.v})
+        for (const data::ChannelDay& day : *days)
+            if (!day.rawError.isEmpty())
+                err(QStringLiteral("moravel-cli: ") + day.rawError);
     QByteArray bytes;
     if (format == u"json")
         bytes = complianceJson(compliance);

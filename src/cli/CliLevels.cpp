@@ -66,10 +66,6 @@ QStringList statistics(const data::IntervalStats& s, const QString& none) {
             level(s.l90, v, none),    level(s.l95, v, none)};
 }
 
-QString jsonString(const QString& text) {
-    return u'"' + text + u'"';
-}
-
 } // namespace
 
 int commandLevels(const Arguments& a) {
@@ -104,10 +100,12 @@ int commandLevels(const Arguments& a) {
     if (only != u"S")
         channels.append({"V", Cli::tr("vibration V"), &day.v});
     bool any = false;
+    bool failed = false; // a raw file that is there could not be read: the output is not complete
     for (const Channel& c : channels) {
         if (c.raw->empty())
             err(QStringLiteral("moravel-cli: ") + c.raw->reason);
         any = any || !c.raw->empty();
+        failed = failed || c.raw->failed();
     }
     if (!any)
         return 1;
@@ -204,7 +202,7 @@ int commandLevels(const Arguments& a) {
         bytes = text.toUtf8();
     }
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    return 0;
+    return failed ? 1 : 0;
 }
 
 // The time history of a day's seconds, both channels on one time axis, as the page 時間変化 draws
@@ -235,6 +233,10 @@ int commandRawGraph(const Arguments& a) {
     data::RawDay day = data::loadRawDay(card.directory, stem);
     if (day.s.empty() && day.v.empty())
         throw Failure{day.s.reason + u' ' + day.v.reason};
+    // A picture of one channel where the other's file is there but cannot be read would look whole.
+    for (const data::RawChannel* c : {&day.s, &day.v})
+        if (c->failed())
+            throw Failure{c->reason};
     data::loadDayFileEntries(card.directory, day);
     int references[2] = {0, 0};
     moravel::tryToInt(l.page.items[ReferenceS], references[0]);

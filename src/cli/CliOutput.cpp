@@ -152,21 +152,12 @@ data::RawDay readRawDayOnce(const QString& directory, const QString& stem,
     const QDate date = QDate::fromString(stem, QStringLiteral("yyyyMMdd"));
     for (const auto& [channel, extension] :
          {std::pair{&day.s, QStringLiteral(".LA")}, std::pair{&day.v, QStringLiteral(".LV")}}) {
-        const QString name = stem + extension;
-        if (!platform::fileExists(directory + name)) {
-            channel->reason = QStringLiteral("%1 がありません。").arg(name);
-            channel->missing = true;
-            continue;
-        }
-        try {
-            const QByteArray bytes = platform::readBytes(directory + name);
-            *channel = data::readRawChannel(bytes, date);
-            read.append({name, QString::fromLatin1(
-                                   QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())});
-        } catch (const DataError& e) {
-            *channel = data::RawChannel();
-            channel->reason = e.text();
-        }
+        QByteArray bytes;
+        *channel = data::loadRawChannel(directory, stem + extension, date, &bytes);
+        if (!channel->empty())
+            read.append(
+                {stem + extension,
+                 QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())});
     }
     return day;
 }
@@ -263,6 +254,9 @@ int commandReport(const Arguments& a) {
         for (data::DayRecord& record : records) {
             const data::RawDay raw = readRawDayOnce(card.directory, record.stem, rawFiles);
             data::addEvents(record, raw, rise);
+            for (const data::RawChannel* c : {&raw.s, &raw.v})
+                if (c->failed())
+                    err(QStringLiteral("moravel-cli: ") + c->reason);
         }
         try {
             const QStringList range = a.has("--period") ? a.options.value(QStringLiteral("--period"))

@@ -59,4 +59,11 @@ bool isAscii(QByteArrayView bytes) {
     return true;
 }
 
+QString oneLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\n', u' ');
+    text.replace(u'\r', u' ');
+    return text.trimmed();
+}
+
 } // namespace moravel

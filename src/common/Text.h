@@ -22,6 +22,9 @@ QString appName();
 // A text of a file as a message quotes it: at most 40 characters (then "…"), each control character
 // written as an escape ("\x1b"), so that a damaged file can neither flood nor steer a terminal.
 QString excerpt(QStringView text);
+
+// A text on one line: each line break (CR LF, CR or LF) a blank, the ends trimmed.
+QString oneLine(QString text);
 // The text with its control characters as escapes (\x1b) and lone surrogates as \ud800: a text of a
 // damaged file shown on one line of a terminal.
 QString escapedControls(QStringView text);

@@ -84,6 +84,18 @@ QStringList complianceCells(const ChannelDay& d) {
     const QString coverage = d.entries > 0 ? coverageText(d) + u'%' : none;
     if (!d.recorded)
         return {date, none, none, QStringLiteral("0/%1").arg(d.entries), coverage, none, none, none, none};
+    if (!d.knownByMethod()) {
+        const QString unknown = QStringLiteral("不明");
+        return {date,
+                d.constructionDay ? QStringLiteral("○") : none,
+                QString::number(d.reference),
+                QStringLiteral("%1/%2").arg(d.valid).arg(d.entries),
+                coverage,
+                d.leq ? levelText(*d.leq) : none,
+                unknown,
+                unknown,
+                unknown};
+    }
     return {date,
             d.constructionDay ? QStringLiteral("○") : none,
             QString::number(d.reference),
@@ -93,6 +105,13 @@ QStringList complianceCells(const ChannelDay& d) {
             d.max ? levelText(*d.max) : none,
             d.max ? clockText(d.maxTime) : none,
             QString::number(10 * d.exceededEntries)};
+}
+
+QString warningCell(const ChannelDay& day, const QString& unit) {
+    if (!day.rawError.isEmpty())
+        return QStringLiteral("不明");
+    return day.warningEntries > 0 ? QStringLiteral("※%1").arg(day.warningEntries) + unit
+                                  : QStringLiteral("－");
 }
 
 QString coverageText(const ChannelDay& day) {
@@ -114,6 +133,7 @@ ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& ch
     ChannelDay d;
     d.stem = stem;
     d.method = method;
+    d.rawError = channel.rawError;
     const QDate date = QDate::fromString(stem, QStringLiteral("yyyyMMdd"));
     if (!date.isValid())
         throw DataError(QStringLiteral("「%1」は日付ではありません。").arg(stem));
@@ -222,6 +242,8 @@ ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& ch
     }
     if (leqCount > 0)
         d.leq = energyAverage(energy, leqCount);
+    if (!d.rawError.isEmpty())
+        d.warningEntries = 0;
     if (d.warningEntries > 0)
         d.warning = maximaWarning(d.warningEntries);
     return d;
@@ -289,6 +311,8 @@ void addEvents(DayRecord& day, const RawDay& raw, int rise) {
     day.v.events.reset();
     day.s.maxima.reset();
     day.v.maxima.reset();
+    day.s.rawError = raw.s.failed() ? raw.s.reason : QString();
+    day.v.rawError = raw.v.failed() ? raw.v.reason : QString();
     if (!raw.s.empty() && day.s.reference) {
         day.s.events = e.s;
         day.s.maxima = entryMaxima(raw.s, rise);

@@ -27,6 +27,9 @@ struct DayRecord {
         // fluctuations of each entry; nothing without a raw file (or before they are read).
         std::optional<QList<Event>> events;
         std::optional<EntryMaxima> maxima;
+        // Where the raw file is there but cannot be read: its path and the system's reason. Its
+        // maxima and events are then not known, nor the warning.
+        QString rawError;
     };
     Channel s, v;
 };
@@ -78,6 +81,10 @@ struct ChannelDay {
     // The events of the day that end in the window (with the raw seconds).
     QList<Event> events;
     bool hasEvents = false;
+    // The raw file that is there but could not be read, with the system's reason: the warning is
+    // not known, nor under a maxima method the judged values (knownByMethod() is false).
+    QString rawError;
+    bool knownByMethod() const { return rawError.isEmpty() || !byMaxima(method); }
 };
 
 // The compliance of a day or a period with the reference values: per channel, the level examined and every
@@ -121,9 +128,13 @@ QString maximaWarning(int entries);
 
 // The columns of the compliance tables of the window's tab and of the report's page: the headings, and
 // the cells of a channel's day ("2021/03/01(月)", "○" for a construction day, "85", "142/144",
-// "98.6%", "67.4", "71.0", "08:30", "20"; "－" where there is no figure).
+// "98.6%", "67.4", "71.0", "08:30", "20"; "－" where there is no figure, "不明" where the raw file
+// that would give it could not be read).
 QStringList complianceHeadings();
 QStringList complianceCells(const ChannelDay& day);
+// The warning cell: "※n" (with `unit` after it, "区間" on the report), "－" without one, "不明" where
+// the raw file could not be read.
+QString warningCell(const ChannelDay& day, const QString& unit = QString());
 // A level as the day files write it, without their leading zeros: one decimal at least ("71.0"),
 // more where the file has more ("71.25").
 QString levelText(double level);

@@ -48,8 +48,7 @@ QTableView* complianceGrid(QWidget* page, const char* name, const QRect& geometr
 QList<QStringList> rows(const QList<ChannelDay>& days) {
     QList<QStringList> out;
     for (const ChannelDay& d : days)
-        out.append(complianceCells(d) << (d.warningEntries > 0 ? QStringLiteral("※%1").arg(d.warningEntries)
-                                                               : QStringLiteral("－")));
+        out.append(complianceCells(d) << warningCell(d));
     return out;
 }
 
@@ -224,6 +223,8 @@ void CompliancePage::EventsRead(const QList<DayRecord>& days, const QString& err
         m_days[i].v.events = error.isEmpty() ? days[i].v.events : std::nullopt;
         m_days[i].s.maxima = error.isEmpty() ? days[i].s.maxima : std::nullopt;
         m_days[i].v.maxima = error.isEmpty() ? days[i].v.maxima : std::nullopt;
+        m_days[i].s.rawError = days[i].s.rawError;
+        m_days[i].v.rawError = days[i].v.rawError;
     }
     Refresh();
     emit eventsShown();
@@ -335,6 +336,9 @@ void CompliancePage::ShowRow(const Compliance& compliance, int channel, int row)
         state = QStringLiteral("（生データを読み込んでいます…）");
     else if (!m_eventsError.isEmpty())
         state = QStringLiteral("（生データを読み込めません：%1）").arg(m_eventsError);
+    else if (!day.rawError.isEmpty())
+        state =
+            QStringLiteral("（生データを読み込めません：%1。最大値とイベントは不明です）").arg(day.rawError);
     else if (day.hasEvents)
         state = QStringLiteral("（%1件）").arg(day.events.size());
     else

@@ -4,9 +4,11 @@
 #include "common/Errors.h"
 #include "common/Fields.h"
 #include "common/LevelStat.h"
+#include "common/Text.h"
 #include "data/Levels.h"
 #include "platform/TextFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -122,6 +124,10 @@ bool isAsciiLine(QByteArrayView line) {
 
 } // namespace
 
+QString cardFile(const QString& card, const QString& name) {
+    return card.endsWith(u'/') || card.endsWith(u'\\') ? card + name : card + u'/' + name;
+}
+
 int RawChannel::validSeconds() const {
     return static_cast<int>(
         std::count_if(seconds.begin(), seconds.end(), [](std::int16_t s) { return s != RawGap; }));
@@ -150,28 +156,34 @@ RawChannel readRawChannel(const QByteArray& bytes, const QDate& day) {
     return channel;
 }
 
+RawChannel loadRawChannel(const QString& card, const QString& name, const QDate& day, QByteArray* bytes) {
+    const QString path = cardFile(card, name);
+    RawChannel channel;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        channel.reason = QStringLiteral("%1 がありません。").arg(name);
+        channel.missing = true;
+        return channel;
+    }
+    try {
+        QByteArray read = platform::readBytes(path);
+        channel = readRawChannel(read, day);
+        if (bytes)
+            *bytes = std::move(read);
+    } catch (const DataError& e) {
+        channel = RawChannel();
+        channel.reason = QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                         (e.reason().isEmpty() ? oneLine(e.text()) : e.reason());
+    }
+    return channel;
+}
+
 RawDay loadRawDay(const QString& card, const QString& stem) {
     RawDay day;
     day.stem = stem;
     const QDate date = QDate::fromString(stem, QStringLiteral("yyyyMMdd"));
-    auto load = [&](const QString& extension) {
-        const QString path = card + u'/' + stem + extension;
-        RawChannel channel;
-        if (!QFileInfo(path).isFile()) {
-            channel.reason = QStringLiteral("%1 がありません。").arg(stem + extension);
-            channel.missing = true;
-            return channel;
-        }
-        try {
-            channel = readRawChannel(platform::readBytes(path), date);
-        } catch (const DataError& e) {
-            channel = RawChannel();
-            channel.reason = e.text();
-        }
-        return channel;
-    };
-    day.s = load(QStringLiteral(".LA"));
-    day.v = load(QStringLiteral(".LV"));
+    day.s = loadRawChannel(card, stem + QStringLiteral(".LA"), date);
+    day.v = loadRawChannel(card, stem + QStringLiteral(".LV"), date);
     return day;
 }
 
@@ -198,7 +210,7 @@ std::vector<std::int16_t> tenMinuteEntries(const QStringList& lines, int stat) {
 
 void loadDayFileEntries(const QString& card, RawDay& day) {
     auto load = [&](const QString& extension, int stat) {
-        const QString path = card + u'/' + day.stem + extension;
+        const QString path = cardFile(card, day.stem + extension);
         try {
             if (QFileInfo(path).isFile())
                 return tenMinuteEntries(platform::readLines(path), stat);

@@ -17,6 +17,9 @@ struct RawChannel {
     std::vector<std::int16_t> seconds;
     QString reason;       // why the channel is empty: the file is missing or cannot be read
     bool missing = false; // the file is not there
+    // The file is there but cannot be read (no permission, larger than any file of the card, not a
+    // regular file): `reason` names it with the system's reason, on one line.
+    bool failed() const { return seconds.empty() && !missing && !reason.isEmpty(); }
     // What the file held that does not fit a day, counted and left out (never a failure):
     int outOfOrder = 0;   // lines whose time is before the previous line's
     int overlapping = 0;  // samples for a second that an earlier line already gave (the first stays)
@@ -37,14 +40,23 @@ struct RawDay {
     std::vector<std::int16_t> sEntries, vEntries;
 };
 
+// A file of a card folder: the folder and the name, one separator between them whether or not the
+// folder ends with one.
+QString cardFile(const QString& card, const QString& name);
+
 // The samples of a raw level file's bytes, placed as the CSV conversion places them: the first sample
 // of a data line at the line's date and time (a time field of fewer than five characters is 00:00),
 // each further one a second later. A line is a data line when it holds ":" and no "ST".
 RawChannel readRawChannel(const QByteArray& bytes, const QDate& day);
 
 // Both raw files of a day of the card (stem + ".LA", stem + ".LV"); a missing or unreadable file
-// gives an empty channel with its reason, not a failure of the day.
+// gives an empty channel with its reason ("20210301.LA がありません。", or the file's path and the
+// system's reason), not a failure of the day.
 RawDay loadRawDay(const QString& card, const QString& stem);
+// One raw file `name` of the card as loadRawDay reads it; `bytes`, where given, receives the file's
+// bytes as they were read.
+RawChannel loadRawChannel(const QString& card, const QString& name, const QDate& day,
+                          QByteArray* bytes = nullptr);
 
 // The level `stat` (a LevelStat) of the ten-minute entries of a day file's lines, in tenths of a
 // decibel: 144 values, RawGap where no row gives the interval or its field is not a level.

@@ -639,12 +639,18 @@ QByteArray complianceCsv(const data::Compliance& compliance) {
                                     : QStringLiteral("非施工日"),
                 d.recorded ? QString::number(d.reference) : QString(), levelStatName(level),
                 QString::number(d.entries), QString::number(d.valid), data::coverageText(d),
-                d.leq ? data::levelText(*d.leq) : QString(), d.max ? data::levelText(*d.max) : QString(),
-                d.max ? data::clockText(d.maxTime) : QString(), QString::number(d.exceededEntries),
-                QString::number(10 * d.exceededEntries), runs.join(u' '), data::methodTitle(d.method, level),
-                d.recorded ? QString::number(d.lmaxExceeded) : QString(),
+                d.leq ? data::levelText(*d.leq) : QString(),
+                d.max && d.knownByMethod() ? data::levelText(*d.max) : QString(),
+                d.max && d.knownByMethod() ? data::clockText(d.maxTime) : QString(),
+                d.knownByMethod() ? QString::number(d.exceededEntries) : QString(),
+                d.knownByMethod() ? QString::number(10 * d.exceededEntries) : QString(), runs.join(u' '),
+                data::methodTitle(d.method, level), d.recorded ? QString::number(d.lmaxExceeded) : QString(),
                 d.maximaMeanExceeded ? QString::number(*d.maximaMeanExceeded) : QString(),
-                d.maxima90Exceeded ? QString::number(*d.maxima90Exceeded) : QString(), d.warning}
+                d.maxima90Exceeded ? QString::number(*d.maxima90Exceeded) : QString(),
+                d.rawError.isEmpty()
+                    ? d.warning
+                    : QStringLiteral("生データを読み込めません（%1）：最大値とイベントは不明")
+                          .arg(QString(d.rawError).replace(u',', u'、'))}
                         .join(u','));
         }
     };

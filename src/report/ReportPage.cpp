@@ -366,6 +366,9 @@ QStringList runLines(const data::Compliance& compliance) {
                              QStringLiteral("　%1区間　最大 ").arg(r.entries) + data::levelText(r.peak));
             if (!d.warning.isEmpty())
                 lines.append(day + QStringLiteral("※") + d.warning);
+            if (!d.rawError.isEmpty())
+                lines.append(day + QStringLiteral("※生データを読み込めません（%1）：最大値とイベントは不明")
+                                       .arg(d.rawError));
             for (const data::Event& e : d.events)
                 if (e.peak > 10 * d.reference)
                     lines.append(day + QStringLiteral("イベント ") + graph::clockText(e.start) + u'-' +
@@ -426,9 +429,7 @@ void compliancePrintOut(QPainter& p, const data::Compliance& compliance, const Q
         s.fontSize(14);
         QList<QStringList> cells;
         for (const data::ChannelDay& d : days)
-            cells.append(data::complianceCells(d)
-                         << (d.warningEntries > 0 ? QStringLiteral("※%1区間").arg(d.warningEntries)
-                                                  : QStringLiteral("－")));
+            cells.append(data::complianceCells(d) << data::warningCell(d, QStringLiteral("区間")));
         int x = 100;
         for (int c = 0; c < headings.size(); ++c) {
             s.text(x, first, widths[c], 22, headings[c], Qt::AlignHCenter);

@@ -160,3 +160,29 @@ TEST_F(Judging, TheRawSecondsAreReadBesideTheWindowAndADayChosenMeanwhileWins) {
     QCoreApplication::processEvents();
     EXPECT_EQ(read.size(), 1);
 }
+
+TEST_F(Judging, ARawFileThatCannotBeReadIsNamedAndTheWarningIsNotKnown) {
+    moravel::tools::SampleCardOptions options;
+    options.days = 3;
+    options.start = QDate(2024, 4, 1);
+    const QString card = makeCard(options);
+    QFile big(card + "/20240402.LA");
+    ASSERT_TRUE(big.resize(17 * 1024 * 1024));
+    chooseDirectory(card);
+    main->CbDateList->setCurrentIndex(1);
+    auto* page = main->TabItem5;
+    QSignalSpy read(page, &moravel::data::CompliancePage::eventsShown);
+    main->TabControl1->setCurrentWidget(page);
+    ASSERT_TRUE(read.wait(20000));
+    const QString reason = QDir::toNativeSeparators(card + "/20240402.LA") +
+                           ": 17.0 MB, more than a file of the card can hold (16 MB)";
+    EXPECT_EQ(cell(page->SgSummaryS, 9, 0), QStringLiteral("不明"));
+    EXPECT_EQ(page->LbEvents->text(),
+              QStringLiteral("イベント　騒音　2024/04/02(火)（生データを読み込めません：") + reason +
+                  QStringLiteral("。最大値とイベントは不明です）"));
+    // Judged by the maxima, the day's figures are not known; vibration's raw file is read.
+    page->CbMethodS->setCurrentIndex(1);
+    EXPECT_EQ(cell(page->SgSummaryS, 6, 0), QStringLiteral("不明"));
+    EXPECT_EQ(cell(page->SgSummaryS, 8, 0), QStringLiteral("不明"));
+    EXPECT_NE(cell(page->SgSummaryV, 9, 0), QStringLiteral("不明"));
+}

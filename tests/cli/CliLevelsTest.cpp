@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -317,7 +320,7 @@ TEST(CliEvents, TheSummaryWarnsWhereTheMaximaExceedAndTheLevelDoesNot) {
     EXPECT_TRUE(vibration.contains("\"method\": \"maxima-mean\"")) << vibration.toStdString();
     EXPECT_TRUE(vibration.contains("\"exceeded_entries\": 2, ")) << vibration.toStdString();
     EXPECT_TRUE(vibration.contains("\"lmax_exceeded_entries\": 12, \"maxima_mean_exceeded_entries\": 2, "
-                                   "\"warning\": null}"))
+                                   "\"warning\": null, \"raw_error\": null}"))
         << vibration.toStdString();
     EXPECT_FALSE(vibration.contains("maxima90"));
     const struct {
@@ -349,4 +352,79 @@ TEST(CliEvents, TheSummaryWarnsWhereTheMaximaExceedAndTheLevelDoesNot) {
     EXPECT_TRUE(rise5.out.contains("\"maxima_mean_exceeded_entries\": 0, \"maxima90_exceeded_entries\": 0, "
                                    "\"warning\": null"))
         << rise5.out.toStdString();
+}
+
+// A raw file that is there but cannot be read (here larger than any file of the card) is named with
+// the system's reason wherever a figure needs it, and what it would have given is not known: no
+// output looks complete. Every JSON output parses, whatever the reason quotes.
+TEST(CliEvents, ARawFileThatCannotBeReadIsNamedAndItsFiguresAreNotKnown) {
+    QTemporaryDir tmp;
+    // A folder whose name holds a line break, a quote, a backslash and a tab.
+    const QString card =
+        moravel::test::onWindows() ? tmp.filePath("card \"x\"") : tmp.filePath("a\nb\"c\\d\te");
+    moravel::tools::SampleCardOptions options;
+    options.days = 2;
+    options.start = QDate(2024, 4, 1);
+    moravel::tools::writeSampleCard(card, options);
+    QFile big(card + "/20240402.LA");
+    ASSERT_TRUE(big.resize(17 * 1024 * 1024));
+    const QString reason = QDir::toNativeSeparators(card + "/20240402.LA") +
+                           ": 17.0 MB, more than a file of the card can hold (16 MB)";
+    const QString said = "moravel-cli: " + reason + "\n";
+    auto parsed = [](const QString& json) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError)
+            << error.errorString().toStdString() << json.toStdString();
+        return doc.object();
+    };
+
+    const auto summary =
+        cli({"summary", card, "--day", "20240402", "--noise-method", "maxima-90", "--format", "json"});
+    EXPECT_EQ(summary.code, 0);
+    EXPECT_EQ(summary.err, said);
+    const QJsonObject noise =
+        parsed(summary.out)["channels"].toObject()["S"].toObject()["days"].toArray()[0].toObject();
+    EXPECT_EQ(noise["raw_error"].toString(), reason);
+    for (const char* unknown : {"max", "max_time", "exceeded_entries", "exceedances", "unjudged_entries",
+                                "maxima_mean_exceeded_entries", "maxima90_exceeded_entries", "warning"})
+        EXPECT_TRUE(noise[unknown].isNull()) << unknown;
+    EXPECT_TRUE(noise["leq"].isDouble()); // the day file's figure stands
+    const auto text = cli({"summary", card, "--day", "20240402", "--noise-method", "maxima-90"});
+    EXPECT_TRUE(text.out.contains(
+        QRegularExpression("\n2024-04-02  yes +85 +\\d+/144 +[\\d.]+% +\\d+\\.\\d +\\? +\\? +not known\n")))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains("            " + reason +
+                                  ": the maxima, the events and the warning of this day are not known\n"));
+
+    const auto events = cli({"events", card, "--day", "20240402", "--format", "json"});
+    EXPECT_EQ(events.code, 1);
+    EXPECT_EQ(events.err, said);
+    EXPECT_EQ(parsed(events.out)["days"].toArray()[0].toObject()["S"].toObject()["reason"].toString(),
+              reason);
+
+    const auto levels = cli({"levels", card, "--day", "20240402", "--format", "json"});
+    EXPECT_EQ(levels.code, 1);
+    EXPECT_EQ(levels.err, said);
+    EXPECT_EQ(parsed(levels.out)["channels"].toObject()["S"].toObject()["reason"].toString(), reason);
+
+    const auto graph = cli({"graph", card, tmp.filePath("g.png"), "--raw", "--day", "20240402"});
+    EXPECT_EQ(graph.code, 1);
+    // A failure's lines each begin with the program's name.
+    EXPECT_EQ(QString(graph.err).replace("\nmoravel-cli: ", "\n"), said);
+    EXPECT_FALSE(QFile::exists(tmp.filePath("g.png")));
+
+    // The report's summary pages name it and mark the day's warning as not known.
+    const QString pdf = tmp.filePath("r.pdf");
+    const auto report =
+        cli({"report", card, pdf, "--period", "20240401", "20240402", "--summary", "--quiet"});
+    EXPECT_EQ(report.code, 0) << report.err.toStdString();
+    EXPECT_EQ(report.err, said);
+    if (moravel::test::onWindows())
+        GTEST_SKIP() << "a Windows program does not start the Linux tools (pdftotext)";
+    QString pages;
+    ASSERT_TRUE(moravel::test::runCommand("pdftotext", {"-layout", pdf, "-"}, &pages));
+    EXPECT_TRUE(pages.contains(QRegularExpression(QStringLiteral("2024/04/02\\(火\\).*不明"))))
+        << pages.toStdString();
+    EXPECT_TRUE(pages.contains(QStringLiteral("※生データを読み込めません（"))) << pages.toStdString();
 }
