@@ -1029,5 +1029,9 @@ those methods exceed and the method chosen does not.
         <source>%1: the maxima, the events and the warning of this day are not known</source>
         <translation>%1: この日の最大値、イベント、警告は不明です</translation>
     </message>
+    <message>
+        <source>%1 changed while it was being edited; nothing was written</source>
+        <translation>%1 は編集中に変更されました。何も書き込んでいません</translation>
+    </message>
 </context>
 </TS>

@@ -204,8 +204,12 @@ int commandSettings(const Arguments& a) {
     callbacks.information = [](const QString&) {};
     callbacks.inputCheck = [](const ItemTexts&) { return QStringList(); }; // checked above
     try {
-        if (settings::registerSettings(card.directory, entries, callbacks) !=
-            settings::RegisterOutcome::Written)
+        // Written only where the file is still the one read above.
+        const settings::RegisterOutcome outcome = settings::registerSettings(
+            card.directory, entries, callbacks, settings::SettingsBase{exists, original});
+        if (outcome == settings::RegisterOutcome::Changed)
+            throw Failure{Cli::tr("%1 changed while it was being edited; nothing was written").arg(path)};
+        if (outcome != settings::RegisterOutcome::Written)
             throw Failure{warnings.isEmpty() ? Cli::tr("%1: the settings were not written").arg(path)
                                              : warnings.join(u'\n')};
     } catch (const DataError& e) {

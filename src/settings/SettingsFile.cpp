@@ -4,6 +4,9 @@
 #include "platform/Files.h"
 #include "platform/TextFile.h"
 
+#include <QFileInfo>
+#include <QLockFile>
+
 namespace moravel::settings {
 
 const std::array<int, ItemCount>& itemLengths() {
@@ -153,8 +156,24 @@ QStringList inputCheck(const ItemTexts& items) {
     return messages;
 }
 
+SettingsBase settingsBase(const QString& directory) {
+    SettingsBase base;
+    const QString path = settingsFilePath(directory);
+    const QFileInfo info(path);
+    base.existed = info.exists() || info.isSymLink();
+    if (base.existed)
+        base.bytes = platform::readBytes(path);
+    return base;
+}
+
+QString changedWhileEditedMessage() {
+    return QStringLiteral("MORVEL.TXTは編集中に変更されました。書き込みませんでした。") +
+           QStringLiteral("\r\n") + QStringLiteral("カードを開き直してから、もう一度設定してください。");
+}
+
 RegisterOutcome registerSettings(const QString& directory, const SettingsEntries& entries,
-                                 const RegisterCallbacks& callbacks) {
+                                 const RegisterCallbacks& callbacks,
+                                 const std::optional<SettingsBase>& base) {
     if (directory.isEmpty()) {
         callbacks.information(QStringLiteral("ディレクトリが指定されていません\r\n"
                                              "メインウィンドウでディレクトリを指定してください"));
@@ -179,14 +198,28 @@ RegisterOutcome registerSettings(const QString& directory, const SettingsEntries
     if (platform::fileExists(path) &&
         !callbacks.ask(QStringLiteral("ファイルが既に存在しています。上書きしますか？")))
         return RegisterOutcome::Declined;
+    // One writer at a time: another program's change is never overwritten unseen. Where no lock can
+    // be made (a write-protected card), the write itself says why it fails.
+    QLockFile lock(directory + QStringLiteral(".MORVEL.TXT.lock"));
+    lock.setStaleLockTime(60 * 1000);
+    if (!lock.tryLock(20 * 1000) && lock.error() == QLockFile::LockFailedError)
+        throw DataError(QStringLiteral("MORVEL.TXTは別のプログラムが書き込み中です。"), path,
+                        QStringLiteral("another program is writing it"));
     // Written beside the old file and renamed over it: a failed write leaves the old file as it was.
     // The lines that did not change keep the old file's bytes.
     QByteArray original;
+    bool existsNow = false;
     try {
-        if (platform::fileExists(path))
-            original = platform::readBytes(path);
+        const SettingsBase now = settingsBase(directory);
+        existsNow = now.existed;
+        original = now.bytes;
     } catch (const DataError&) {
         // An old file that cannot be read has nothing to keep.
+        existsNow = true;
+    }
+    if (base && (base->existed != existsNow || base->bytes != original)) {
+        callbacks.warning(changedWhileEditedMessage());
+        return RegisterOutcome::Changed;
     }
     platform::writeLines(path, settingsFileLines(entries), original);
     callbacks.information(QStringLiteral("保存完了しました"));

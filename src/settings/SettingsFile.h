@@ -2,6 +2,7 @@
 
 #include "common/Items.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -70,14 +71,31 @@ struct RegisterCallbacks {
 // The line of the settings file (from 0) that holds an item.
 int itemLine(int item);
 
-enum class RegisterOutcome { NoDirectory, Declined, Refused, Written };
+// `Changed`: the settings file is not what it was when its editing began (another program wrote it
+// meanwhile); nothing was written.
+enum class RegisterOutcome { NoDirectory, Declined, Refused, Changed, Written };
+
+// The settings file as it was when its editing began: its bytes, or that there was none.
+struct SettingsBase {
+    bool existed = false;
+    QByteArray bytes;
+};
+// The settings file of a card directory as it is now. Throws DataError where it cannot be read.
+SettingsBase settingsBase(const QString& directory);
 
 // Registers the settings of a card directory (ending with a path separator): the FAT32 question
 // unless the volume is FAT32, the checks of the entries (one warning listing every problem), the
 // confirmation, the question before replacing an existing file, then the file written in one piece
 // and "保存完了しました". A failed write throws DataError and leaves the old file as it was.
+// One writer at a time: a lock beside the file is held while it is read again, compared with `base`
+// (where given) and replaced. A file that is no longer `base` is not written: the warning
+// "MORVEL.TXTは編集中に変更されました。…" and Changed.
 RegisterOutcome registerSettings(const QString& directory, const SettingsEntries& entries,
-                                 const RegisterCallbacks& callbacks);
+                                 const RegisterCallbacks& callbacks,
+                                 const std::optional<SettingsBase>& base = std::nullopt);
+
+// The warning of a settings file that changed while it was being edited.
+QString changedWhileEditedMessage();
 
 // "MORVEL.TXT" of a card directory that ends with a path separator.
 QString settingsFilePath(const QString& directory);

@@ -139,18 +139,32 @@ void SettingsPage::Register(const QString& directory) {
     };
     callbacks.warning = [parent](const QString& text) { dialogs().warning(parent, text); };
     callbacks.information = [parent](const QString& text) { dialogs().information(parent, text); };
-    // A failed write is not caught here: it goes to the general error report.
-    registerSettings(directory, entries, callbacks);
+    // A failed write is not caught here: it goes to the general error report. Written only where
+    // the file is still what the page read (where it read one of this card).
+    if (registerSettings(directory, entries, callbacks, m_readFrom == directory ? m_base : std::nullopt) ==
+        RegisterOutcome::Written)
+        m_base = settingsBase(directory);
 }
 
 void SettingsPage::SettingsFileRead(const QString& directory) {
     if (directory.isEmpty())
         return;
     const QString path = settingsFilePath(directory);
+    m_readFrom = directory;
+    m_base = SettingsBase{};
     if (!platform::fileExists(path))
         return;
     // A file that cannot be read or decoded is not caught here: it goes to the general error report.
-    const SettingsContent content = parseSettingsFile(platform::readLines(path));
+    m_base.reset();
+    const SettingsBase base = settingsBase(directory);
+    QStringList lines;
+    try {
+        lines = platform::decodeLines(base.bytes);
+    } catch (const DataError& e) {
+        throw DataError(QStringLiteral("%1\r\nを読み込めません。%2").arg(path, e.text()));
+    }
+    const SettingsContent content = parseSettingsFile(lines);
+    m_base = base;
     if (content.startHour)
         CbStartH->setCurrentIndex(*content.startHour);
     if (content.stopHour)

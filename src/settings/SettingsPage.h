@@ -1,10 +1,13 @@
 #pragma once
 
+#include "settings/SettingsFile.h"
+
 #include "common/Items.h"
 
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -46,6 +49,12 @@ public:
 signals:
     void registerWanted();
     void cancelWanted();
+
+private:
+    // The settings file as the page read it, and of which directory: the file is written only while
+    // it is still that.
+    QString m_readFrom;
+    std::optional<SettingsBase> m_base;
 };
 
 } // namespace moravel::settings

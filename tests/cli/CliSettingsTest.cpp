@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using moravel::platform::Answer;
 using moravel::test::cli;
@@ -178,4 +179,67 @@ TEST(CliSettingsChecks, ADamagedSettingsFileIsShownEscapedAndKeptWhereUntouched)
         EXPECT_TRUE(r.err.contains(QStringLiteral("UTF-16として読めない文字が含まれています")))
             << r.err.toStdString();
     }
+}
+
+// Two writers of one settings file at once: each that says it wrote keeps its change, and one that
+// finds the file changed under it says so and writes nothing.
+TEST(CliSettingsChecks, TwoWritersAtOnceNeverLoseAChangeSilently) {
+    QTemporaryDir tmp;
+    const QString card = tmp.filePath("card");
+    moravel::tools::writeSampleCard(card, moravel::test::cardOptions(1));
+    int refused = 0, both = 0;
+    for (int round = 0; round < 40; ++round) {
+        const QString site = QStringLiteral("site=現場%1").arg(round),
+                      place = QStringLiteral("place=場所%1").arg(round);
+        QProcess a, b;
+        a.start(QStringLiteral(MORAVEL_CLI), {"settings", card, "--set", site, "--not-fat32-ok", "--quiet"});
+        b.start(QStringLiteral(MORAVEL_CLI), {"settings", card, "--set", place, "--not-fat32-ok", "--quiet"});
+        ASSERT_TRUE(a.waitForFinished(60000) && b.waitForFinished(60000));
+        const QString now = cli({"settings", card}).out;
+        for (QProcess* p : {&a, &b}) {
+            const QString change = p == &a ? site : place;
+            const QString err = QString::fromUtf8(p->readAllStandardError());
+            if (p->exitCode() == 0) {
+                EXPECT_TRUE(now.contains(change + "\n")) << round << ": " << change.toStdString() << " lost";
+            } else {
+                EXPECT_EQ(p->exitCode(), 1);
+                EXPECT_EQ(err, "moravel-cli: " + QDir::toNativeSeparators(card + "/MORVEL.TXT") +
+                                   " changed while it was being edited; nothing was written\n");
+                ++refused;
+            }
+        }
+        both += a.exitCode() == 0 && b.exitCode() == 0 ? 1 : 0;
+    }
+    // No lock or temporary file is left.
+    EXPECT_EQ(QDir(card).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")),
+              QStringList());
+    RecordProperty("refused", refused);
+    RecordProperty("both", both);
+}
+
+class CliSettingsPage : public MainWindowTest {};
+
+// The settings page writes only while the file is what it read: a change by another program meanwhile
+// is said, and kept.
+TEST_F(CliSettingsPage, AFileChangedWhileThePageEditedItIsNotOverwritten) {
+    const QString card = makeCard(moravel::test::cardOptions(1));
+    chooseDirectory(card);
+    main->TabItem4->SettingsEdits[moravel::MeasTarget]->setText(QStringLiteral("第二工区"));
+    ASSERT_EQ(cli({"settings", card, "--set", QStringLiteral("place=別の場所"), "--not-fat32-ok"}).code, 0);
+    const QByteArray theirs = moravel::test::readBytes(card + "/MORVEL.TXT");
+    dialogs.clear();
+    for (int i = 0; i < 3; ++i) // not FAT32, create, overwrite
+        dialogs.answer(Answer::Yes);
+    main->TabItem4->BtRegister->click();
+    EXPECT_EQ(dialogs.texts("warning"), QStringList{moravel::settings::changedWhileEditedMessage()});
+    EXPECT_EQ(moravel::test::readBytes(card + "/MORVEL.TXT"), theirs);
+    // Read again, the page writes.
+    main->TabItem4->SettingsFileRead(card + "/");
+    main->TabItem4->SettingsEdits[moravel::MeasTarget]->setText(QStringLiteral("第二工区"));
+    dialogs.clear();
+    for (int i = 0; i < 3; ++i)
+        dialogs.answer(Answer::Yes);
+    main->TabItem4->BtRegister->click();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("保存完了しました"));
+    EXPECT_TRUE(cli({"settings", card}).out.contains(QStringLiteral("site=第二工区\nplace=別の場所\n")));
 }
