@@ -4,6 +4,8 @@
 
 #include "common/Text.h"
 #include "data/Choices.h"
+#include "data/Compliance.h"
+#include "data/Raw.h"
 #include "data/Events.h"
 #include "data/Loading.h"
 
@@ -35,6 +37,13 @@ void out(const QString& text);
 void err(const QString& text);
 // A text as a JSON string, quoted and escaped: every command writes its strings through it.
 QString jsonString(const QString& text);
+// The JSON outputs: summary, events, and levels of a day's seconds (`only` "S", "V" or both, the
+// seconds [from, to) in steps of `step`).
+QByteArray complianceJson(const data::Compliance& compliance);
+QByteArray eventsJson(const QList<data::DayEvents>& days, const QString& thresholdName, int gap,
+                      const QString& only);
+QByteArray levelsJson(const data::RawDay& day, const QString& only, const QString& stem, int from, int to,
+                      int step, const QString& stepName);
 // A message of the application as one line of a terminal.
 
 // An option of a command and the number of values that follow it; a repeatable one may be given

@@ -30,6 +30,8 @@ QString maximaCounts(const data::ChannelDay& d, bool vibration) {
     return mean + QStringLiteral(", \"maxima90_exceeded_entries\": ") + count(d.maxima90Exceeded);
 }
 
+} // namespace
+
 QByteArray complianceJson(const data::Compliance& s) {
     QStringList channels;
     auto channel = [&](const char* name, int level, data::Method method,
@@ -80,6 +82,8 @@ QByteArray complianceJson(const data::Compliance& s) {
                      jsonString(data::windowText(s.window).mid(6)), channels.join(QStringLiteral(", "))))
         .toUtf8();
 }
+
+namespace {
 
 QString complianceText(const data::Compliance& s) {
     QString out;
@@ -138,6 +142,8 @@ QString tenths(int deci) {
     return data::deciText(deci);
 }
 
+} // namespace
+
 QByteArray eventsJson(const QList<data::DayEvents>& days, const QString& thresholdName, int gap,
                       const QString& only) {
     QStringList items;
@@ -172,6 +178,8 @@ QByteArray eventsJson(const QList<data::DayEvents>& days, const QString& thresho
         .arg(items.join(QStringLiteral(", ")))
         .toUtf8();
 }
+
+namespace {
 
 QString eventsText(const QList<data::DayEvents>& days, const QString& only) {
     QString out;

@@ -68,6 +68,41 @@ QStringList statistics(const data::IntervalStats& s, const QString& none) {
 
 } // namespace
 
+QByteArray levelsJson(const data::RawDay& day, const QString& only, const QString& stem, int from, int to,
+                      int step, const QString& stepName) {
+    QStringList items;
+    for (const auto& [name, raw] : {std::pair{"S", &day.s}, std::pair{"V", &day.v}}) {
+        if (!only.isEmpty() && only != QLatin1String(name))
+            continue;
+        QStringList rows;
+        if (!raw->empty()) {
+            for (int t = from; t < to; t += step) {
+                if (step == 1) {
+                    const std::int16_t v = raw->seconds[static_cast<size_t>(t)];
+                    rows.append(level(v, v != data::RawGap, QStringLiteral("null")));
+                    continue;
+                }
+                const data::IntervalStats s = data::intervalStats(*raw, t, std::min(t + step, to));
+                const QStringList v = statistics(s, QStringLiteral("null"));
+                rows.append(QStringLiteral("{\"start\": %1, \"valid\": %2, \"leq\": %3, \"lmax\": %4, "
+                                           "\"lmax_time\": %5, \"lmin\": %6, \"l05\": %7, \"l10\": %8, "
+                                           "\"l50\": %9, \"l90\": %10, \"l95\": %11}")
+                                .arg(jsonString(secondText(t)), v[0], v[1], v[2],
+                                     s.valid ? jsonString(v[3]) : v[3], v[4], v[5], v[6], v[7])
+                                .arg(v[8], v[9]));
+            }
+        }
+        items.append(QStringLiteral("\"%1\": {\"reason\": %2, \"%3\": [%4]}")
+                         .arg(QLatin1String(name), raw->empty() ? jsonString(raw->reason) : QStringLiteral("null"),
+                              step == 1 ? QStringLiteral("samples") : QStringLiteral("steps"),
+                              rows.join(QStringLiteral(", "))));
+    }
+    return QStringLiteral("{\"date\": %1, \"from\": %2, \"to\": %3, \"step\": %4, \"channels\": {%5}}\n")
+        .arg(jsonString(data::isoDate(stem)), jsonString(secondText(from)), jsonString(secondText(to)),
+             jsonString(stepName), items.join(QStringLiteral(", ")))
+        .toUtf8();
+}
+
 int commandLevels(const Arguments& a) {
     if (a.positional.size() != 1)
         throw UsageError{Cli::tr("levels takes one card directory")};
@@ -135,36 +170,7 @@ int commandLevels(const Arguments& a) {
         }
         bytes = out.bytes();
     } else if (format == u"json") {
-        QStringList items;
-        for (const Channel& c : channels) {
-            QStringList rows;
-            if (!c.raw->empty()) {
-                for (int t = from; t < to; t += step) {
-                    if (step == 1) {
-                        const std::int16_t v = c.raw->seconds[static_cast<size_t>(t)];
-                        rows.append(level(v, v != data::RawGap, QStringLiteral("null")));
-                        continue;
-                    }
-                    const data::IntervalStats s = data::intervalStats(*c.raw, t, std::min(t + step, to));
-                    const QStringList v = statistics(s, QStringLiteral("null"));
-                    rows.append(QStringLiteral("{\"start\": %1, \"valid\": %2, \"leq\": %3, \"lmax\": %4, "
-                                               "\"lmax_time\": %5, \"lmin\": %6, \"l05\": %7, \"l10\": %8, "
-                                               "\"l50\": %9, \"l90\": %10, \"l95\": %11}")
-                                    .arg(jsonString(secondText(t)), v[0], v[1], v[2],
-                                         s.valid ? jsonString(v[3]) : v[3], v[4], v[5], v[6], v[7])
-                                    .arg(v[8], v[9]));
-                }
-            }
-            items.append(QStringLiteral("\"%1\": {\"reason\": %2, \"%3\": [%4]}")
-                             .arg(QLatin1String(c.name),
-                                  c.raw->empty() ? jsonString(c.raw->reason) : QStringLiteral("null"),
-                                  step == 1 ? QStringLiteral("samples") : QStringLiteral("steps"),
-                                  rows.join(QStringLiteral(", "))));
-        }
-        bytes = QStringLiteral("{\"date\": %1, \"from\": %2, \"to\": %3, \"step\": %4, \"channels\": {%5}}\n")
-                    .arg(jsonString(data::isoDate(stem)), jsonString(secondText(from)),
-                         jsonString(secondText(to)), jsonString(stepName), items.join(QStringLiteral(", ")))
-                    .toUtf8();
+        bytes = levelsJson(day, only, stem, from, to, step, stepName);
     } else {
         QString text;
         for (const Channel& c : channels) {
