@@ -16,7 +16,8 @@ void parses(const QByteArray& json) {
     QJsonParseError error;
     QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(error.errorString()), json.left(2000).constData());
+        std::fprintf(stderr, "%s at %d: %s\n", qPrintable(error.errorString()), error.offset,
+                     json.mid(std::max(0, error.offset - 60), 120).toHex(' ').constData());
     FUZZ_ASSERT(error.error == QJsonParseError::NoError);
 }
 

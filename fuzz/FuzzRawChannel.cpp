@@ -7,6 +7,7 @@
 #include "data/Events.h"
 #include "data/Raw.h"
 
+#include <algorithm>
 #include <cmath>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_ASSERT(c.seconds[static_cast<size_t>(st.lmaxAt)] == st.lmax);
     }
     const int threshold = size > 1 ? data[1] * 4 : 500;
-    for (const moravel::data::Event& e : moravel::data::events(c, 0, moravel::data::SecondsPerDay, threshold)) {
+    for (const moravel::data::Event& e :
+         moravel::data::events(c, 0, moravel::data::SecondsPerDay, threshold)) {
         FUZZ_ASSERT(e.start < e.end && e.peak > threshold && e.peakAt >= e.start && e.peakAt < e.end);
         FUZZ_ASSERT(e.leq <= e.peak);
     }
@@ -49,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const moravel::data::IntervalStats st = moravel::data::intervalStats(c, slot * 600, slot * 600 + 600);
         for (const int peak : m)
             FUZZ_ASSERT(peak > st.l90 + moravel::data::DefaultMaximaRise && peak <= st.lmax);
-        FUZZ_ASSERT(upper[static_cast<size_t>(slot)] >= mean[static_cast<size_t>(slot)] - 0.05);
+        const int highest = *std::max_element(m.begin(), m.end()),
+                  lowest = *std::min_element(m.begin(), m.end());
+        for (const double judged : {mean[static_cast<size_t>(slot)], upper[static_cast<size_t>(slot)]})
+            FUZZ_ASSERT(judged * 10 >= lowest - 0.5 && judged * 10 <= highest + 0.5);
     }
     return 0;
 }

@@ -5,9 +5,9 @@
 #include "common/Text.h"
 #include "data/Choices.h"
 #include "data/Compliance.h"
-#include "data/Raw.h"
 #include "data/Events.h"
 #include "data/Loading.h"
+#include "data/Raw.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -4,6 +4,7 @@
 #include "common/Errors.h"
 #include "common/LevelStat.h"
 #include "data/Catalogue.h"
+#include "platform/Console.h"
 #include "platform/FileSystem.h"
 #include "platform/Files.h"
 #include "platform/Stop.h"
@@ -22,11 +23,11 @@
 namespace moravel::cli {
 
 void out(const QString& text) {
-    std::fputs((text + u'\n').toUtf8().constData(), stdout);
+    platform::writeStream(stdout, (text + u'\n').toUtf8());
 }
 
 void err(const QString& text) {
-    std::fputs((text + u'\n').toUtf8().constData(), stderr);
+    platform::writeStream(stderr, (text + u'\n').toUtf8());
 }
 
 QString jsonString(const QString& text) {
@@ -117,9 +118,8 @@ QSize sizeOption(const Arguments& a, const QSize& smallest, const QSize& fallbac
     if (!okW || !okH || size.width() < smallest.width() || size.height() < smallest.height() ||
         size.width() > 8000 || size.height() > 8000)
         throw UsageError{Cli::tr("--size %1: the size is WxH, from %2x%3 to 8000x8000")
-                             .arg(a.value("--size"))
-                             .arg(smallest.width())
-                             .arg(smallest.height())};
+                             .arg(a.value("--size"), QString::number(smallest.width()),
+                                  QString::number(smallest.height()))};
     return size;
 }
 
@@ -360,6 +360,7 @@ void Outputs::directory(const QString& path) {
     }
     for (const QString& d : std::as_const(missing)) {
         // Marked before it is made: a run stopped at any moment takes it away.
+        const platform::StopGuard guard;
         const int ticket = platform::markForStop(d, true);
         const QString failure = platform::sys::makeDirectory(d);
         if (!failure.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "data/Compliance.h"
 #include "data/Raw.h"
 #include "export/Csv.h"
+#include "platform/Console.h"
 
 #include <cmath>
 #include <cstdio>
@@ -172,10 +173,9 @@ QByteArray eventsJson(const QList<data::DayEvents>& days, const QString& thresho
         items.append(QStringLiteral("{\"date\": %1, %2}")
                          .arg(jsonString(data::isoDate(d.stem)), channels.join(QStringLiteral(", "))));
     }
+    // One arg() for every text: a "%2" in one of them is not filled in as another's place.
     return QStringLiteral("{\"threshold\": %1, \"gap\": %2, \"days\": [%3]}\n")
-        .arg(jsonString(thresholdName))
-        .arg(gap)
-        .arg(items.join(QStringLiteral(", ")))
+        .arg(jsonString(thresholdName), QString::number(gap), items.join(QStringLiteral(", ")))
         .toUtf8();
 }
 
@@ -319,7 +319,8 @@ int commandEvents(const Arguments& a) {
         bytes = csv::eventsCsv(days);
     else
         bytes = eventsText(days, only).toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    platform::writeStream(stdout, bytes,
+                          format == u"csv" ? platform::StreamText::Cp932 : platform::StreamText::Utf8);
     return failed ? 1 : 0;
 }
 
@@ -366,7 +367,8 @@ int commandSummary(const Arguments& a) {
         bytes = csv::complianceCsv(compliance);
     else
         bytes = complianceText(compliance).toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    platform::writeStream(stdout, bytes,
+                          format == u"csv" ? platform::StreamText::Cp932 : platform::StreamText::Utf8);
     return 0;
 }
 

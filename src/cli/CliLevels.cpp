@@ -6,6 +6,7 @@
 #include "data/Raw.h"
 #include "export/Csv.h"
 #include "graph/TimeHistory.h"
+#include "platform/Console.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
 #include "platform/TextFile.h"
@@ -93,7 +94,8 @@ QByteArray levelsJson(const data::RawDay& day, const QString& only, const QStrin
             }
         }
         items.append(QStringLiteral("\"%1\": {\"reason\": %2, \"%3\": [%4]}")
-                         .arg(QLatin1String(name), raw->empty() ? jsonString(raw->reason) : QStringLiteral("null"),
+                         .arg(QLatin1String(name),
+                              raw->empty() ? jsonString(raw->reason) : QStringLiteral("null"),
                               step == 1 ? QStringLiteral("samples") : QStringLiteral("steps"),
                               rows.join(QStringLiteral(", "))));
     }
@@ -207,7 +209,8 @@ int commandLevels(const Arguments& a) {
         }
         bytes = text.toUtf8();
     }
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    platform::writeStream(stdout, bytes,
+                          format == u"csv" ? platform::StreamText::Cp932 : platform::StreamText::Utf8);
     return failed ? 1 : 0;
 }
 

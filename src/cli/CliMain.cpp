@@ -302,7 +302,7 @@ const QList<Command>& commands() {
 }
 
 void print(FILE* stream, const QString& text) {
-    std::fputs(text.toUtf8().constData(), stream);
+    moravel::platform::writeStream(stream, text.toUtf8());
 }
 
 // The command line's texts in Japanese under a Japanese locale.
@@ -327,7 +327,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("MORAVEL_CLI_QT_MESSAGES"))
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
             if (type == QtCriticalMsg || type == QtFatalMsg)
-                std::fputs((message + u'\n').toLocal8Bit().constData(), stderr);
+                moravel::platform::writeStream(stderr, (message + u'\n').toUtf8());
         });
     moravel::platform::useBinaryStandardStreams();
     QGuiApplication app(argc, argv);

@@ -180,7 +180,7 @@ int commandSettings(const Arguments& a) {
                 written = !changes.contains(name) && kept[static_cast<size_t>(line)];
                 about = changes.contains(name)
                             ? QStringLiteral("--set ") + name + u'=' + excerpt(changes.value(name))
-                            : Cli::tr("%1, line %2").arg(path).arg(line + 1);
+                            : Cli::tr("%1, line %2").arg(path, QString::number(line + 1));
             }
         }
         if (!written)

@@ -52,10 +52,13 @@ PendingFile::PendingFile(const QString& target) : m_target(target), m_file(std::
     const QFileInfo info(m_target);
     const QString dir = info.absolutePath();
     for (int attempt = 0; attempt < 100 && !m_file->isOpen(); ++attempt) {
+        // One arg() for all: a "%3" in a folder's name is not a place to fill.
         m_file->setFileName(QStringLiteral("%1/.%2.%3.tmp")
-                                .arg(dir, info.fileName())
-                                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+                                .arg(dir, info.fileName(),
+                                     QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                              QLatin1Char('0'))));
         // Marked before it exists, so that no moment is left where a stopped run would leave it.
+        const StopGuard guard;
         m_stopTicket = markForStop(m_file->fileName(), false);
         const bool opened = m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
         if (!opened) {
@@ -157,6 +160,7 @@ void PendingFile::commit() {
     const QFileDevice::Permissions permissions = old.permissions();
     const bool exclusive = g_noReplace || !replacing;
     // A new file is marked before it takes its name: a run stopped from then on takes it away too.
+    const StopGuard guard;
     const int targetTicket = replacing ? -1 : markForStop(m_target, false);
     QString failure;
     if (m_temp.isEmpty())

@@ -37,6 +37,9 @@ void unmarkForStop(int ticket) {
     g_marks.unmark(ticket);
 }
 
+StopGuard::StopGuard() = default;
+StopGuard::~StopGuard() = default;
+
 void installStopHandlers() {
     g_main = pthread_self();
     g_marks.installed = true;
