@@ -1,8 +1,9 @@
 ; The setup program of Moravel for 64-bit Windows (NSIS 3, Unicode). scripts/windows --installer
 ; makes it from the folder it assembles:
-;   makensis -DVERSION=1.0.1.6 -DSOURCE=<folder> -DOUTFILE=<setup.exe> moravel.nsi
+;   makensis -DVERSION=1.0.1.6 -DSOURCE=<folder> -DFILES=<files.nsh> -DOUTFILE=<setup.exe> moravel.nsi
 ; It installs for the current user without administrator rights, and for all users when run as an
-; administrator; the uninstaller takes away everything it installed.
+; administrator, into the folder chosen on its page or given with /D; the uninstaller takes away
+; every file it installed (FILES lists them) and the folders it made, nothing else.
 Target amd64-unicode
 Unicode true
 SetCompressor /SOLID lzma
@@ -29,6 +30,10 @@ VIAddVersionKey /LANG=1041 "LegalCopyright" "The Moravel developers"
 
 !define MUI_ICON "${SOURCE}\moravel.ico"
 !define MUI_UNICON "${SOURCE}\moravel.ico"
+; The first page says what is installed and that no licence has been chosen yet.
+!define MUI_WELCOMEPAGE_TITLE "${APP} ${VERSION} のセットアップ"
+!define MUI_WELCOMEPAGE_TEXT "騒音・振動計のメモリーカードを読むプログラム「${APP}」（Moravel）をこのコンピューターにインストールします。$\r$\n$\r$\nライセンス（使用の条件）は、まだ定められていません。定められるまで、このプログラムを配布することは権利者の判断によります。$\r$\n$\r$\n続けるには［次へ］を押してください。"
+!insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\moravel.exe"
@@ -46,7 +51,10 @@ Function .onInit
   ${If} $0 == "Admin"
     StrCpy $AllUsers 1
     SetShellVarContext all
-    StrCpy $INSTDIR "$PROGRAMFILES64\Moravel"
+    ; A folder given with /D holds; otherwise all users' programs are in Program Files.
+    ${If} $INSTDIR == "$LOCALAPPDATA\Programs\Moravel"
+      StrCpy $INSTDIR "$PROGRAMFILES64\Moravel"
+    ${EndIf}
   ${Else}
     SetShellVarContext current
   ${EndIf}
@@ -55,6 +63,16 @@ FunctionEnd
 Section "Moravel"
   SetOutPath "$INSTDIR"
   File /r "${SOURCE}\*.*"
+  ; The sample card is there to look at: its files read-only, as on Linux.
+  FindFirst $0 $1 "$INSTDIR\sample-card\*.*"
+  ${DoWhile} $1 != ""
+    ${If} $1 != "."
+    ${AndIf} $1 != ".."
+      SetFileAttributes "$INSTDIR\sample-card\$1" READONLY
+    ${EndIf}
+    FindNext $0 $1
+  ${Loop}
+  FindClose $0
   WriteUninstaller "$INSTDIR\uninstall.exe"
   ${If} $AllUsers == 1
     WriteRegStr HKLM "${KEY}" "DisplayName" "${APP}"
@@ -95,7 +113,10 @@ FunctionEnd
 
 Section "Uninstall"
   Delete "$SMPROGRAMS\${APP}.lnk"
-  RMDir /r "$INSTDIR"
+  ; Only what the setup program put there: a folder given with /D may hold more.
+  !include "${FILES}"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
   ${If} $AllUsers == 1
     DeleteRegKey HKLM "${KEY}"
   ${Else}

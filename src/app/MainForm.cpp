@@ -427,9 +427,13 @@ void TFmMain::ShowModeLayouts(bool monthMode) {
 
 void TFmMain::BtSelectDirClick() {
     errorFlag = false;
-    const auto chosen = dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"), QString());
-    if (chosen)
+    const auto chosen =
+        dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
+                                  moravel::platform::startFolder(moravel::platform::FolderUse::Card));
+    if (chosen) {
+        moravel::platform::rememberFolder(moravel::platform::FolderUse::Card, *chosen);
         UseCard(*chosen);
+    }
 }
 
 void TFmMain::BtSampleCardClick() {

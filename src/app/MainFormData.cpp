@@ -234,7 +234,9 @@ void TFmMain::ShowEvent(const QString& stem, int first, int last) {
 void TFmMain::BtEventsCsvClick() {
     if (ComplianceDays.isEmpty())
         return;
-    const auto dir = dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"), QString());
+    const auto dir =
+        dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
+                                  moravel::platform::startFolder(moravel::platform::FolderUse::Save));
     if (!dir)
         return;
     const QString first = DateNumToString(ComplianceDays.first().stem);
@@ -452,7 +454,9 @@ void TFmMain::BtSummaryCsvClick() {
     if (ComplianceDays.isEmpty())
         return;
     const moravel::data::Compliance compliance = ComplianceNow();
-    const auto dir = dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"), QString());
+    const auto dir =
+        dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
+                                  moravel::platform::startFolder(moravel::platform::FolderUse::Save));
     if (!dir)
         return;
     const QString first = DateNumToString(ComplianceDays.first().stem);

@@ -255,7 +255,7 @@ int commandRawGraph(const Arguments& a) {
                           QStringLiteral("～") + secondText(to) + QStringLiteral("　生データ（毎秒の値）");
     auto draw = [&](QPainter& p) {
         p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-        QFont font(platform::uiFontFamily());
+        QFont font = platform::uiFont();
         font.setPixelSize(14);
         p.setFont(font);
         p.setPen(Qt::black);

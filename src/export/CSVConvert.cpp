@@ -6,6 +6,7 @@
 #include "platform/Widgets.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,13 +55,17 @@ void TFmCSVConvert::FormShow() {
 }
 
 void TFmCSVConvert::BtDirSettingsClick() {
-    const auto dir = dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"), QString());
-    if (dir)
-        EdSaveDirectory->setText(*dir);
+    const auto dir =
+        dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
+                                  moravel::platform::startFolder(moravel::platform::FolderUse::Save));
+    if (dir) {
+        moravel::platform::rememberFolder(moravel::platform::FolderUse::Save, *dir);
+        EdSaveDirectory->setText(QDir::toNativeSeparators(*dir));
+    }
 }
 
 void TFmCSVConvert::BtConvertStartClick() {
-    const QString saveDirectory = EdSaveDirectory->text();
+    const QString saveDirectory = QDir::fromNativeSeparators(EdSaveDirectory->text());
     if (saveDirectory.isEmpty()) {
         dialogs().warning(this, QStringLiteral("保存先を指定してください"));
         return;

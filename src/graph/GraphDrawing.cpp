@@ -44,7 +44,7 @@ void dashedLine(QPainter& p, int x0, int y, int x1) {
 }
 
 void setLabelFont(QPainter& p, const GraphStyle& style) {
-    QFont font(platform::uiFontFamily());
+    QFont font = platform::uiFont();
     font.setPixelSize(style.labelPixels);
     p.setFont(font);
 }

@@ -26,7 +26,7 @@ constexpr int TitleLine = 18;   // a plot's title above it
 constexpr int AxisLine = 20;    // the time labels under the plots
 
 void setFont(QPainter& p, int pixels) {
-    QFont font(platform::uiFontFamily());
+    QFont font = platform::uiFont();
     font.setPixelSize(pixels);
     p.setFont(font);
 }

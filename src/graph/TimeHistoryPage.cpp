@@ -508,10 +508,11 @@ void TimeHistoryPage::BtRawCopyClick() {
 void TimeHistoryPage::BtRawCsvSaveClick() {
     if (!m_selection || m_index < 0)
         return;
-    const std::optional<QString> folder =
-        dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"), QString());
+    const std::optional<QString> folder = dialogs().chooseDirectory(
+        this, QStringLiteral("ディレクトリ指定"), platform::startFolder(platform::FolderUse::Save));
     if (!folder)
         return;
+    platform::rememberFolder(platform::FolderUse::Save, *folder);
     const TimeView s = *m_selection;
     const QString stem = m_source.stems[m_index];
     const QDate date = QDate::fromString(stem, QStringLiteral("yyyyMMdd"));

@@ -106,7 +106,7 @@ void setUpJapaneseDesktop(QApplication& app) {
         delete missing;
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(new ApplicationStyle(style));
-    QFont font(uiFontFamily());
+    QFont font = uiFont();
     font.setPixelSize(13);
     QApplication::setFont(font);
     // The desktop entry's name, and the icon for the windows' frames and the task bar.

@@ -37,7 +37,8 @@ QString warningCaption() {
     return QStringLiteral("警告");
 }
 QString overwriteQuestion(const QString& name) {
-    return name + QStringLiteral("\r\nはすでに存在します。上書きしますか？");
+    // A path as the system writes it: with backslashes on Windows.
+    return QDir::toNativeSeparators(name) + QStringLiteral("\r\nはすでに存在します。上書きしますか？");
 }
 
 QString applicationCaption() {
@@ -107,9 +108,12 @@ public:
         const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
         const int named = m_printers->findText(printer.printerName());
         m_printers->setCurrentIndex(toFile || named < 0 ? (toFile ? m_printers->count() - 1 : 0) : named);
-        m_file->setText(!printer.outputFileName().isEmpty()
-                            ? printer.outputFileName()
-                            : QDir::home().filePath(appName() + QStringLiteral(".pdf")));
+        // The file as the system writes paths, at first in the person's Documents on Windows.
+        const QString documents = defaultStartFolder(FolderUse::Save);
+        m_file->setText(QDir::toNativeSeparators(
+            !printer.outputFileName().isEmpty() ? printer.outputFileName()
+                                                : QDir(documents.isEmpty() ? QDir::homePath() : documents)
+                                                      .filePath(appName() + QStringLiteral(".pdf"))));
         const int paper = m_paper->findData(static_cast<int>(printer.pageLayout().pageSize().id()));
         m_paper->setCurrentIndex(paper >= 0 ? paper : 0);
         (printer.pageLayout().orientation() == QPageLayout::Landscape ? m_landscape : m_portrait)
@@ -124,7 +128,7 @@ public:
     void accept() override {
         if (m_printers->currentIndex() == m_printers->count() - 1) {
             m_printer.setOutputFormat(QPrinter::PdfFormat);
-            m_printer.setOutputFileName(m_file->text());
+            m_printer.setOutputFileName(QDir::fromNativeSeparators(m_file->text()));
         } else {
             m_printer.setOutputFormat(QPrinter::NativeFormat);
             m_printer.setPrinterName(m_printers->currentText());
@@ -287,6 +291,24 @@ Dialogs& dialogs() {
 
 void setDialogs(Dialogs* replacement) {
     current = replacement;
+}
+
+namespace {
+
+QString& lastFolder(FolderUse use) {
+    static QString card, save;
+    return use == FolderUse::Card ? card : save;
+}
+
+} // namespace
+
+QString startFolder(FolderUse use) {
+    const QString& last = lastFolder(use);
+    return last.isEmpty() ? defaultStartFolder(use) : last;
+}
+
+void rememberFolder(FolderUse use, const QString& folder) {
+    lastFolder(use) = folder;
 }
 
 } // namespace moravel::platform

@@ -15,6 +15,16 @@ class FolderPicker;
 
 enum class Answer { Yes, No, Cancel };
 
+// What a folder is chosen for: a card to open, or a folder to save into.
+enum class FolderUse { Card, Save };
+// Where a folder picker for a use starts: the folder last chosen for it in this run (nothing is kept
+// between runs), or else the system's own place: on Windows the drives for a card and the person's
+// Documents for saving; elsewhere the picker's own start (empty).
+QString startFolder(FolderUse use);
+void rememberFolder(FolderUse use, const QString& folder);
+// The system's own place, without a folder chosen before.
+QString defaultStartFolder(FolderUse use);
+
 // Every box the program puts in front of a person goes through this seam, so that tests can answer
 // them. The real one shows Qt's boxes; ScriptedDialogs records them and answers from a queue.
 class Dialogs {

@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "platform/WinPath.h"
 
 #include <QDir>
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace moravel::platform::sys {
 namespace {
 
 std::wstring native(const QString& path) {
-    return QDir::toNativeSeparators(path).toStdWString();
+    return winPath(path);
 }
 
 // The system's words for an error, in the user's language.

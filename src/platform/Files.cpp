@@ -204,9 +204,12 @@ QString sampleCardDirectory() {
     const QString named = qEnvironmentVariable("MORAVEL_SAMPLE_CARD");
     if (!named.isEmpty())
         candidates.append(named);
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
         candidates.append(QCoreApplication::applicationDirPath() +
                           QStringLiteral("/../share/moravel/sample-card"));
+        // The Windows folder and its setup program keep it beside the program.
+        candidates.append(QCoreApplication::applicationDirPath() + QStringLiteral("/sample-card"));
+    }
     for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         candidates.append(data + QStringLiteral("/moravel/sample-card"));
     for (const QString& c : candidates)

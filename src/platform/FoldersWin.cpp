@@ -1,4 +1,5 @@
 #include "platform/Folders.h"
+#include "platform/WinPath.h"
 
 #include <QDir>
 #include <windows.h>
@@ -7,8 +8,7 @@ namespace moravel::platform {
 
 FolderListing listFolders(const QString& folder) {
     FolderListing listing;
-    const std::wstring pattern =
-        QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("*"))).toStdWString();
+    const std::wstring pattern = winPath(QDir(folder).filePath(QStringLiteral("*")));
     WIN32_FIND_DATAW entry{};
     // The folder's own listing: the system gives each entry's attributes with its name, and no entry
     // is opened.
@@ -33,7 +33,7 @@ FolderListing listFolders(const QString& folder) {
 }
 
 bool isFolder(const QString& path) {
-    const DWORD attributes = GetFileAttributesW(QDir::toNativeSeparators(path).toStdWString().c_str());
+    const DWORD attributes = GetFileAttributesW(winPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 

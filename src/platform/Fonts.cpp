@@ -32,4 +32,21 @@ QString uiFontFamily() {
     return family;
 }
 
+QStringList uiFontFamilies() {
+    static const QStringList families = [] {
+        QStringList list{uiFontFamily()};
+        if (QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")) &&
+            list.first() != u"DejaVu Sans")
+            list.append(QStringLiteral("DejaVu Sans"));
+        return list;
+    }();
+    return families;
+}
+
+QFont uiFont() {
+    QFont font(uiFontFamily());
+    font.setFamilies(uiFontFamilies());
+    return font;
+}
+
 } // namespace moravel::platform

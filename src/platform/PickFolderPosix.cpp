@@ -1,3 +1,4 @@
+#include "platform/Dialogs.h"
 #include "platform/FolderPicker.h"
 
 namespace moravel::platform {
@@ -7,6 +8,11 @@ std::optional<QString> pickFolder(QWidget* owner, const QString& caption, const 
     if (picker.exec() != QDialog::Accepted || picker.chosen().isEmpty())
         return std::nullopt;
     return picker.chosen();
+}
+
+// The picker's own start: the card's mount points where it starts without a folder.
+QString defaultStartFolder(FolderUse) {
+    return QString();
 }
 
 } // namespace moravel::platform

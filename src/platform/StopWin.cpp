@@ -1,6 +1,7 @@
 #include "platform/Stop.h"
 
 #include "platform/StopMarks.h"
+#include "platform/WinPath.h"
 
 #include <QDir>
 #include <atomic>
@@ -30,7 +31,7 @@ BOOL WINAPI onStop(DWORD event) {
 } // namespace
 
 int markForStop(const QString& path, bool directory) {
-    return g_marks.mark(QDir::toNativeSeparators(path).toStdWString(), directory);
+    return g_marks.mark(winPath(path), directory);
 }
 
 void unmarkForStop(int ticket) {

@@ -210,9 +210,12 @@ void TFmPrint::JPGClick() {
 
 void TFmPrint::SaveImage(const QString& extension) {
     const QString name = moravel::report::imageBaseName(PeriodText ? PeriodText() : QString());
-    const auto dir = dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"), QString());
+    const auto dir =
+        dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
+                                  moravel::platform::startFolder(moravel::platform::FolderUse::Save));
     if (!dir)
         return;
+    moravel::platform::rememberFolder(moravel::platform::FolderUse::Save, *dir);
     const QString path = moravel::platform::withSeparator(*dir) + name + extension;
     if (moravel::platform::fileExists(path)) {
         const auto answer =

@@ -38,7 +38,7 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     void fontSize(int pixels) {
-        QFont f(platform::uiFontFamily());
+        QFont f = platform::uiFont();
         f.setPixelSize(pixels);
         m_p.setFont(f);
     }
