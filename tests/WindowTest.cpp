@@ -1,5 +1,7 @@
 #include "WindowTest.h"
 
+#include "platform/Dialogs.h"
+
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -9,6 +11,9 @@ namespace moravel::test {
 void MainWindowTest::SetUp() {
     ASSERT_TRUE(tmp.isValid());
     dialogs.install();
+    // A run of the program remembers its pickers' last folders; each test is a run of its own.
+    moravel::platform::rememberFolder(moravel::platform::FolderUse::Card, QString());
+    moravel::platform::rememberFolder(moravel::platform::FolderUse::Save, QString());
     windows = moravel::app::createWindows();
     main = windows.main.get();
     main->show();

@@ -70,9 +70,9 @@ void TFmCSVConvert::BtConvertStartClick() {
         dialogs().warning(this, QStringLiteral("保存先を指定してください"));
         return;
     }
-    if (dialogs().askYesNoCancel(this, saveDirectory + QStringLiteral("に変換したデータを保存します。") +
-                                           QStringLiteral("\r\n") + QStringLiteral("よろしいですか？")) !=
-        Answer::Yes)
+    if (dialogs().askYesNoCancel(
+            this, QDir::toNativeSeparators(saveDirectory) + QStringLiteral("に変換したデータを保存します。") +
+                      QStringLiteral("\r\n") + QStringLiteral("よろしいですか？")) != Answer::Yes)
         return;
     moravel::csv::ConversionRequest request = Inputs ? Inputs() : moravel::csv::ConversionRequest();
     request.saveDirectory = saveDirectory;

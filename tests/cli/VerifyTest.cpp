@@ -14,7 +14,9 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <thread>
 #include <zlib.h>
 
@@ -343,15 +345,15 @@ TEST_F(Verify, AStreamThatDecodesToAGigabyteIsReadInBoundedMemory) {
     for (const auto& c : cases) {
         const QString file = tmp.filePath("bomb.pdf");
         writeBytes(file, withUpdate(bytes, c.objects));
-        struct rusage before {};
-        getrusage(RUSAGE_CHILDREN, &before);
         const CliResult r = verify(file);
-        struct rusage after {};
-        getrusage(RUSAGE_CHILDREN, &after);
         EXPECT_EQ(r.code, 1) << c.what;
         EXPECT_TRUE(r.err.contains(c.says)) << c.what << ": " << r.err.toStdString();
+#ifndef _WIN32
         // The largest child so far: the program itself needs some tens of megabytes.
-        EXPECT_LT(after.ru_maxrss, 600 * 1024) << c.what << ": " << after.ru_maxrss << " KB";
+        struct rusage children {};
+        getrusage(RUSAGE_CHILDREN, &children);
+        EXPECT_LT(children.ru_maxrss, 600 * 1024) << c.what << ": " << children.ru_maxrss << " KB";
+#endif
     }
 }
 

@@ -54,9 +54,34 @@ protected:
         window()->BtConvertStart->click();
     }
     QString startQuestion() {
-        return out() + QStringLiteral("に変換したデータを保存します。\r\nよろしいですか？");
+        return QDir::toNativeSeparators(out()) +
+               QStringLiteral("に変換したデータを保存します。\r\nよろしいですか？");
     }
 };
+
+// The save folder's picker starts where the person saved last in this run, at first at the system's
+// own place (the person's Documents on Windows); its field and question show the folder as the system
+// writes paths.
+TEST_F(ExportWindow, TheSaveFolderStartsWhereTheLastSaveWentAndIsShownAsTheSystemWritesIt) {
+    chooseDirectory(makeCard(moravel::test::cardOptions(1)));
+    const QString card = dialogs.texts("folder").value(0);
+    main->BtCSVConvert->click();
+    dialogs.clear();
+    dialogs.chooseFolder(out());
+    window()->BtDirSettings->click();
+    EXPECT_EQ(window()->EdSaveDirectory->text(), QDir::toNativeSeparators(out()));
+    dialogs.chooseFolder(out());
+    window()->BtDirSettings->click();
+    EXPECT_EQ(
+        dialogs.texts("folder"),
+        QStringList({moravel::platform::defaultStartFolder(moravel::platform::FolderUse::Save), out()}));
+    // The card's picker keeps its own: the folder of the last card.
+    dialogs.clear();
+    dialogs.chooseFolder(QString());
+    main->BtSelectDir->click();
+    EXPECT_EQ(dialogs.texts("folder"), QStringList{tmp.filePath("card")});
+    EXPECT_EQ(card, moravel::platform::defaultStartFolder(moravel::platform::FolderUse::Card));
+}
 
 TEST_F(ExportWindow, ADayRunWritesFiveFilesAndCloses) {
     chooseDirectory(makeCard(moravel::test::cardOptions(2, true)));
