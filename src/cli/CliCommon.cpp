@@ -398,7 +398,7 @@ void Outputs::done() {
 QString fileErrorText(const std::exception& error) {
     const auto* e = dynamic_cast<const DataError*>(&error);
     if (e && !e->path().isEmpty() && !e->reason().isEmpty())
-        return Cli::tr("%1: %2").arg(e->path(), e->reason());
+        return Cli::tr("%1: %2").arg(QDir::toNativeSeparators(e->path()), e->reason());
     return e ? oneLine(e->text()) : QString::fromLocal8Bit(error.what());
 }
 

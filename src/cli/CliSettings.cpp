@@ -8,6 +8,7 @@
 #include "platform/Volume.h"
 #include "settings/SettingsFile.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace moravel::cli {
@@ -102,7 +103,8 @@ int commandSettings(const Arguments& a) {
         }
         const settings::SettingsContent content = settings::parseSettingsFile(lines);
         if (content.corrupt)
-            throw Failure{path + QStringLiteral(": ") + QStringLiteral("MORVEL.TXTは破損しています")};
+            throw Failure{QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                          QStringLiteral("MORVEL.TXTは破損しています")};
         entries.items = content.items;
         entries.weekFlags.clear();
         for (bool day : content.week)
@@ -110,7 +112,8 @@ int commandSettings(const Arguments& a) {
         start = fileTime(lines, 14, QStringLiteral("START,"), *content.startHour);
         stop = fileTime(lines, 15, QStringLiteral("STOP,"), *content.stopHour);
     } else if (!setting) {
-        throw Failure{Cli::tr("%1: there is no settings file on the card").arg(path)};
+        throw Failure{
+            Cli::tr("%1: there is no settings file on the card").arg(QDir::toNativeSeparators(path))};
     }
 
     if (!setting) {
@@ -180,7 +183,8 @@ int commandSettings(const Arguments& a) {
                 written = !changes.contains(name) && kept[static_cast<size_t>(line)];
                 about = changes.contains(name)
                             ? QStringLiteral("--set ") + name + u'=' + excerpt(changes.value(name))
-                            : Cli::tr("%1, line %2").arg(path, QString::number(line + 1));
+                            : Cli::tr("%1, line %2")
+                                  .arg(QDir::toNativeSeparators(path), QString::number(line + 1));
             }
         }
         if (!written)
@@ -199,7 +203,7 @@ int commandSettings(const Arguments& a) {
     QStringList warnings;
     // The settings editor's complaint, after the file it is about.
     callbacks.warning = [&](const QString& text) {
-        warnings.append(path + QStringLiteral(": ") + oneLine(text));
+        warnings.append(QDir::toNativeSeparators(path) + QStringLiteral(": ") + oneLine(text));
     };
     callbacks.information = [](const QString&) {};
     callbacks.inputCheck = [](const ItemTexts&) { return QStringList(); }; // checked above
@@ -208,10 +212,13 @@ int commandSettings(const Arguments& a) {
         const settings::RegisterOutcome outcome = settings::registerSettings(
             card.directory, entries, callbacks, settings::SettingsBase{exists, original});
         if (outcome == settings::RegisterOutcome::Changed)
-            throw Failure{Cli::tr("%1 changed while it was being edited; nothing was written").arg(path)};
+            throw Failure{Cli::tr("%1 changed while it was being edited; nothing was written")
+                              .arg(QDir::toNativeSeparators(path))};
         if (outcome != settings::RegisterOutcome::Written)
-            throw Failure{warnings.isEmpty() ? Cli::tr("%1: the settings were not written").arg(path)
-                                             : warnings.join(u'\n')};
+            throw Failure{
+                warnings.isEmpty()
+                    ? Cli::tr("%1: the settings were not written").arg(QDir::toNativeSeparators(path))
+                    : warnings.join(u'\n')};
     } catch (const DataError& e) {
         throw Failure{fileErrorText(e)};
     }

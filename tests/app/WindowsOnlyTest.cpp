@@ -52,7 +52,12 @@ TEST(WindowsConsole, JapaneseReadsAsJapaneseOnAConsole) {
     HANDLE out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              nullptr, OPEN_EXISTING, 0, nullptr);
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &info));
+    if (!GetConsoleScreenBufferInfo(out, &info)) {
+        std::fclose(console);
+        CloseHandle(out);
+        FreeConsole();
+        GTEST_SKIP() << "the console made here has no screen buffer to read back (Wine without a display)";
+    }
     const QString text = QStringLiteral("騒音 S、振動 V：基準値を超えています");
     moravel::platform::writeStream(console, text.toUtf8() + '\n');
     moravel::platform::writeStream(console, QByteArray("\x93\xfa\x95\x74\r\n"),

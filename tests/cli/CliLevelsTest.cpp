@@ -361,7 +361,7 @@ TEST(CliEvents, ARawFileThatCannotBeReadIsNamedAndItsFiguresAreNotKnown) {
     QTemporaryDir tmp;
     // A folder whose name holds a line break, a quote, a backslash and a tab.
     const QString card =
-        moravel::test::onWindows() ? tmp.filePath("card \"x\"") : tmp.filePath("a\nb\"c\\d\te%1");
+        moravel::test::onWindows() ? tmp.filePath("card %1 テスト") : tmp.filePath("a\nb\"c\\d\te%1");
     moravel::tools::SampleCardOptions options;
     options.days = 2;
     options.start = QDate(2024, 4, 1);

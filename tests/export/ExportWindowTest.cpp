@@ -117,7 +117,8 @@ TEST_F(ExportWindow, ADayRunWritesFiveFilesAndCloses) {
     const QByteArray before = moravel::test::readBytes(out() + "/20210302.csv");
     window()->BtConvertStart->click();
     EXPECT_EQ(dialogs.texts("question").size(), 6);
-    EXPECT_EQ(dialogs.texts("question")[1], out() + "/20210302.csv\r\nはすでに存在します。上書きしますか？");
+    EXPECT_EQ(dialogs.texts("question")[1],
+              QDir::toNativeSeparators(out() + "/20210302.csv") + "\r\nはすでに存在します。上書きしますか？");
     EXPECT_EQ(dialogs.boxes()[1].buttons, "Yes/No/Cancel");
     EXPECT_EQ(dialogs.texts("information"), QStringList{Done});
     EXPECT_EQ(moravel::test::readBytes(out() + "/20210302.csv"), before);

@@ -231,7 +231,8 @@ TEST_F(PrintWindow, PrintingToAPdfFileAsksBeforeReplacingOne) {
         EXPECT_EQ(bytes(), first);
     }
     EXPECT_EQ(dialogs.texts("question"),
-              QStringList(2, pdf + QStringLiteral("\r\nはすでに存在します。上書きしますか？")));
+              QStringList(2, QDir::toNativeSeparators(pdf) +
+                                 QStringLiteral("\r\nはすでに存在します。上書きしますか？")));
     QFile::resize(pdf, 10);
     dialogs.answer(Answer::Yes);
     print()->Print->click();
