@@ -283,8 +283,8 @@ TEST_F(Habits, AFileFarLargerThanADayHoldsIsRefusedUnread) {
     ASSERT_TRUE(raw.resize(qint64(1) << 30)); // a sparse gibibyte of NUL bytes
     const CliResult r = cli({"csv", big, tmp.filePath("out"), "--day", "20210301"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "moravel-cli: " + big +
-                         "/20210301.LA: 1024.0 MB, more than a file of the card can hold (16 MB)\n");
+    EXPECT_EQ(r.err, "moravel-cli: " + QDir::toNativeSeparators(big + "/20210301.LA") +
+                         ": 1024.0 MB, more than a file of the card can hold (16 MB)\n");
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("out")));
 }
 
@@ -296,7 +296,7 @@ TEST_F(Habits, AMessageAboutADamagedFileNamesIt) {
     const CliResult r = cli({"csv", card, tmp.filePath("out"), "--day", "20210301"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err,
-              "moravel-cli: " + lvc +
+              "moravel-cli: " + QDir::toNativeSeparators(lvc) +
                   QStringLiteral(": 「2021/02/30 00:30,1,2,3,4,5,6,7,8,9」の日付を読み取れません。\n"));
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("out")));
 }

@@ -79,9 +79,9 @@ TEST(CliSettingsChecks, EveryProblemIsToldAndNothingIsWritten) {
 
     // A card without a settings file gets one; a broken one is not written over.
     QFile::remove(card + "/MORVEL.TXT");
-    EXPECT_EQ(
-        cli({"settings", card}).err,
-        QStringLiteral("moravel-cli: %1/MORVEL.TXT: there is no settings file on the card\n").arg(card));
+    EXPECT_EQ(cli({"settings", card}).err,
+              QStringLiteral("moravel-cli: %1: there is no settings file on the card\n")
+                  .arg(QDir::toNativeSeparators(card + "/MORVEL.TXT")));
     const CliResult created =
         cli({"settings", card, "--set", "noise-reference=70", "--set", "vibration-reference=65", "--set",
              "start=07:30", "--not-fat32-ok", "--quiet"});
@@ -93,8 +93,8 @@ TEST(CliSettingsChecks, EveryProblemIsToldAndNothingIsWritten) {
     moravel::test::writeBytes(card + "/MORVEL.TXT", "broken\r\n");
     const CliResult broken = cli({"settings", card, "--set", "site=x", "--not-fat32-ok"});
     EXPECT_EQ(broken.code, 1);
-    EXPECT_EQ(broken.err,
-              QStringLiteral("moravel-cli: %1/MORVEL.TXT: MORVEL.TXTは破損しています\n").arg(card));
+    EXPECT_EQ(broken.err, QStringLiteral("moravel-cli: %1: MORVEL.TXTは破損しています\n")
+                              .arg(QDir::toNativeSeparators(card + "/MORVEL.TXT")));
     EXPECT_EQ(moravel::test::readBytes(card + "/MORVEL.TXT"), QByteArray("broken\r\n"));
 }
 
