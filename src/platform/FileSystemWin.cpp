@@ -97,11 +97,20 @@ FileBytes readRegularFile(const QString& path, qint64 limit) {
         return out;
     }
     // Overlapped, so that a read of a pipe never waits; the file's links (reparse points) followed.
-    HANDLE file =
-        CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    // A file that another program is putting in place (renamed over the old one) cannot be opened
+    // for a moment: tried again for a second before its reason is given.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+        error = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
+            break;
+        Sleep(25);
+    }
     if (file == INVALID_HANDLE_VALUE) {
-        out.reason = reason(GetLastError());
+        out.reason = reason(error);
         return out;
     }
     const DWORD type = GetFileType(file);

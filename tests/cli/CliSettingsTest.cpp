@@ -194,7 +194,13 @@ TEST(CliSettingsChecks, TwoWritersAtOnceNeverLoseAChangeSilently) {
         QProcess a, b;
         a.start(QStringLiteral(MORAVEL_CLI), {"settings", card, "--set", site, "--not-fat32-ok", "--quiet"});
         b.start(QStringLiteral(MORAVEL_CLI), {"settings", card, "--set", place, "--not-fat32-ok", "--quiet"});
-        ASSERT_TRUE(a.waitForFinished(60000) && b.waitForFinished(60000));
+        // Either may have ended already: waitForFinished() then says false.
+        a.waitForFinished(60000);
+        b.waitForFinished(60000);
+        ASSERT_EQ(a.state(), QProcess::NotRunning);
+        ASSERT_EQ(b.state(), QProcess::NotRunning);
+        ASSERT_EQ(a.exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(b.exitStatus(), QProcess::NormalExit);
         const QString now = cli({"settings", card}).out;
         for (QProcess* p : {&a, &b}) {
             const QString change = p == &a ? site : place;
