@@ -46,15 +46,17 @@ Var AllUsers
 
 Function .onInit
   StrCpy $AllUsers 0
+  ; The default folder, as the current user's context names it: a folder given with /D differs.
+  StrCpy $1 "$LOCALAPPDATA\Programs\Moravel"
   UserInfo::GetAccountType
   Pop $0
   ${If} $0 == "Admin"
     StrCpy $AllUsers 1
-    SetShellVarContext all
     ; A folder given with /D holds; otherwise all users' programs are in Program Files.
-    ${If} $INSTDIR == "$LOCALAPPDATA\Programs\Moravel"
+    ${If} $INSTDIR == $1
       StrCpy $INSTDIR "$PROGRAMFILES64\Moravel"
     ${EndIf}
+    SetShellVarContext all
   ${Else}
     SetShellVarContext current
   ${EndIf}
