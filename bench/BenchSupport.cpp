@@ -1,8 +1,8 @@
 #include "BenchSupport.h"
 
 #include "common/Fields.h"
-#include "platform/Application.h"
 #include "platform/TextFile.h"
+#include "widgets/Application.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,8 +52,8 @@ qint64 readAndSplit(const QStringList& paths) {
 int runBenchmarks(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::Application app(argc, argv);
-    platform::setUpJapaneseDesktop(app);
+    widgets::Application app(argc, argv);
+    widgets::setUpJapaneseDesktop(app);
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();

@@ -6,8 +6,8 @@
 #include "export/CSVConvert.h"
 #include "export/Csv.h"
 #include "graph/TimeHistory.h"
-#include "platform/ScriptedDialogs.h"
 #include "platform/TextFile.h"
+#include "widgets/ScriptedDialogs.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -45,7 +45,7 @@ qint64 g_outputBytes = 0;
 
 void BulkCsv(benchmark::State& state) {
     const QString card = bulkCard();
-    platform::ScriptedDialogs dialogs;
+    widgets::ScriptedDialogs dialogs;
     dialogs.install();
     TFmCSVConvert window;
     window.Inputs = [&] {
@@ -68,7 +68,7 @@ void BulkCsv(benchmark::State& state) {
         window.EdSaveDirectory->setText(last);
         bench::writeBack(); // every run starts with nothing waiting to be written back
         dialogs.clear();
-        dialogs.answer(platform::Answer::Yes);
+        dialogs.answer(widgets::Answer::Yes);
         state.ResumeTiming();
         window.BtConvertStartClick();
     }

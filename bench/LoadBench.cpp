@@ -8,11 +8,11 @@
 #include "data/ItemsPage.h"
 #include "data/TablesPage.h"
 #include "graph/GraphPage.h"
-#include "platform/ScriptedDialogs.h"
 #include "report/PrintForm.h"
 #include "report/ReportPage.h"
 #include "report/ReportPdf.h"
 #include "settings/SettingsPage.h"
+#include "widgets/ScriptedDialogs.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -34,7 +34,7 @@ tools::SampleCardOptions cardOptions() {
 }
 
 struct Window {
-    platform::ScriptedDialogs dialogs;
+    widgets::ScriptedDialogs dialogs;
     app::Windows windows;
     TFmMain* main = nullptr;
 

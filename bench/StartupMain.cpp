@@ -7,14 +7,14 @@
 #include "data/ItemsPage.h"
 #include "data/TablesPage.h"
 #include "graph/GraphPage.h"
-#include "platform/Application.h"
 #include "settings/SettingsPage.h"
+#include "widgets/Application.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
-    moravel::platform::Application app(argc, argv);
-    moravel::platform::setUpJapaneseDesktop(app);
+    moravel::widgets::Application app(argc, argv);
+    moravel::widgets::setUpJapaneseDesktop(app);
     moravel::app::Windows windows = moravel::app::createWindows();
     windows.main->show();
     QCoreApplication::processEvents();

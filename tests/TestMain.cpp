@@ -1,4 +1,4 @@
-#include "platform/Application.h"
+#include "widgets/Application.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -7,11 +7,11 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    moravel::platform::prepareJapaneseEnvironment();
+    moravel::widgets::prepareJapaneseEnvironment();
     QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);
-    moravel::platform::Application app(argc, argv);
-    moravel::platform::setUpJapaneseDesktop(app);
+    moravel::widgets::Application app(argc, argv);
+    moravel::widgets::setUpJapaneseDesktop(app);
     QLocale::setDefault(QLocale::c());
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
 #include "WindowTest.h"
 
-#include "platform/Dialogs.h"
+#include "widgets/Dialogs.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -12,8 +12,8 @@ void MainWindowTest::SetUp() {
     ASSERT_TRUE(tmp.isValid());
     dialogs.install();
     // A run of the program remembers its pickers' last folders; each test is a run of its own.
-    moravel::platform::rememberFolder(moravel::platform::FolderUse::Card, QString());
-    moravel::platform::rememberFolder(moravel::platform::FolderUse::Save, QString());
+    moravel::widgets::rememberFolder(moravel::widgets::FolderUse::Card, QString());
+    moravel::widgets::rememberFolder(moravel::widgets::FolderUse::Save, QString());
     windows = moravel::app::createWindows();
     main = windows.main.get();
     main->show();

@@ -8,8 +8,8 @@
 #include "data/ItemsPage.h"
 #include "data/TablesPage.h"
 #include "graph/GraphPage.h"
-#include "platform/ScriptedDialogs.h"
 #include "settings/SettingsPage.h"
+#include "widgets/ScriptedDialogs.h"
 
 namespace moravel::test {
 
@@ -28,7 +28,7 @@ protected:
     void choosePeriod(int first, int last);
 
     QTemporaryDir tmp;
-    moravel::platform::ScriptedDialogs dialogs;
+    moravel::widgets::ScriptedDialogs dialogs;
     moravel::app::Windows windows;
     TFmMain* main = nullptr;
 };

@@ -14,20 +14,24 @@
 #include "graph/GraphArea.h"
 #include "graph/GraphPage.h"
 #include "graph/ImageView.h"
-#include "platform/Application.h"
-#include "platform/ScriptedDialogs.h"
 #include "report/PrintForm.h"
 #include "settings/SettingsPage.h"
+#include "widgets/Application.h"
+#include "widgets/Background.h"
+#include "widgets/ScriptedDialogs.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextStream>
+#include <QThread>
 #include <cstdio>
 
 namespace {
@@ -66,9 +70,9 @@ void dumpCells(QTextStream& out, const QString& step, const QWidget* root) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    moravel::platform::prepareJapaneseEnvironment();
-    moravel::platform::Application app(argc, argv);
-    moravel::platform::setUpJapaneseDesktop(app);
+    moravel::widgets::prepareJapaneseEnvironment();
+    moravel::widgets::Application app(argc, argv);
+    moravel::widgets::setUpJapaneseDesktop(app);
     QStringList args = app.arguments().mid(1);
     const bool all = args.removeAll(QStringLiteral("--all")) > 0;
     if (args.size() != 2) {
@@ -81,13 +85,23 @@ int main(int argc, char** argv) {
     if (all && !cellsFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 1;
     QTextStream cells(&cellsFile);
-    moravel::platform::ScriptedDialogs dialogs;
+    moravel::widgets::ScriptedDialogs dialogs;
     dialogs.install();
     auto windows = moravel::app::createWindows();
     TFmMain* main = windows.main.get();
     main->show();
-    auto save = [&](const char* name) {
+    // The pages' readings beside the user-interface thread are waited for: a picture shows their
+    // results whatever the machine's speed.
+    auto settle = [] {
+        QDeadlineTimer deadline(60000);
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::yieldCurrentThread();
+        } while (moravel::widgets::Background::running() > 0 && !deadline.hasExpired());
         QCoreApplication::processEvents();
+    };
+    auto save = [&](const char* name) {
+        settle();
         main->grab().save(out + u'/' + QString::fromLatin1(name));
         if (all) {
             dumpCells(cells, QString::fromLatin1(name), main);
@@ -96,11 +110,11 @@ int main(int argc, char** argv) {
     };
     auto report = [&](void (TFmMain::*button)(), const char* name) {
         (main->*button)();
-        QCoreApplication::processEvents();
+        settle();
         main->FmPrint->Print_Image->bitmap().save(out + u'/' + QString::fromLatin1(name));
     };
     auto saveWindow = [&](QWidget* w, const char* name) {
-        QCoreApplication::processEvents();
+        settle();
         w->grab().save(out + u'/' + QString::fromLatin1(name));
     };
     if (all) {

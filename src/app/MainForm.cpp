@@ -16,17 +16,17 @@
 #include "graph/GraphArea.h"
 #include "graph/GraphPage.h"
 #include "graph/TimeHistoryPage.h"
-#include "platform/Anchors.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/Version.h"
 #include "platform/Volume.h"
-#include "platform/Widgets.h"
 #include "report/PrintForm.h"
 #include "settings/MeasItemSettings.h"
 #include "settings/SettingsPage.h"
+#include "widgets/Anchors.h"
+#include "widgets/Application.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,14 +42,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-using moravel::platform::anchor;
-using moravel::platform::dialogs;
-using moravel::platform::guarded;
-using moravel::platform::make;
-using moravel::platform::makeButton;
-using moravel::platform::makeLabel;
-using moravel::platform::makePanel;
-using moravel::platform::setPixelFont;
+using moravel::widgets::anchor;
+using moravel::widgets::dialogs;
+using moravel::widgets::guarded;
+using moravel::widgets::make;
+using moravel::widgets::makeButton;
+using moravel::widgets::makeLabel;
+using moravel::widgets::makePanel;
+using moravel::widgets::setPixelFont;
 
 namespace {
 
@@ -64,8 +64,8 @@ TFmMain { background: #2f4254; }
 #TabControl1 QTabBar::tab:selected { background: #3a5064; color: white; }
 #TabControl1 QTabBar::tab:selected:focus { border: 2px solid #ffb300; }
 )") +
-           moravel::platform::darkStyle({QStringLiteral("#PnDate"), QStringLiteral("#TabControl1"),
-                                         QStringLiteral("#PnControlPanel")}) +
+           moravel::widgets::darkStyle({QStringLiteral("#PnDate"), QStringLiteral("#TabControl1"),
+                                        QStringLiteral("#PnControlPanel")}) +
            // The series panels are light: dark marks there.
            QStringLiteral(R"(
 #PnMModeS QCheckBox::indicator, #PnMModeV QCheckBox::indicator { border: 1px solid #2f4254; background: white; }
@@ -219,7 +219,7 @@ void TFmMain::BuildSideMenu() {
     CbDayUnit->setText(QStringLiteral("日単位表示"));
     CbMonthUnit = make<QCheckBox>(TabItem7, "CbMonthUnit", QRect(200, 40, 120, 24));
     CbMonthUnit->setText(QStringLiteral("月単位表示"));
-    moravel::platform::park(PnControlPanel, {-200, 10});
+    moravel::widgets::park(PnControlPanel, {-200, 10});
 }
 
 void TFmMain::ConnectHandlers() {
@@ -334,11 +334,11 @@ void TFmMain::FormCreate() {
     const QStringList hours = moravel::hourItems();
     const QStringList halves = {QStringLiteral("00"), QStringLiteral("30")};
     for (QComboBox* c : {CbDataStartH, CbDataStopH}) {
-        moravel::platform::fillCombo(c, hours);
+        moravel::widgets::fillCombo(c, hours);
         c->setMaxVisibleItems(24);
     }
     for (QComboBox* c : {CbDataStartM, CbDataStopM})
-        moravel::platform::fillCombo(c, halves);
+        moravel::widgets::fillCombo(c, halves);
     for (QComboBox* c : {CbDataStartH, CbDataStartM, CbDataStopH, CbDataStopM})
         c->setCurrentIndex(0);
 }
@@ -397,11 +397,11 @@ bool TFmMain::focusNextPrevChild(bool next) {
 }
 
 void TFmMain::BtMenuOpenClick() {
-    moravel::platform::unpark(PnControlPanel, {10, 10});
+    moravel::widgets::unpark(PnControlPanel, {10, 10});
 }
 
 void TFmMain::BtMenuCloseClick() {
-    moravel::platform::park(PnControlPanel, {-200, 10});
+    moravel::widgets::park(PnControlPanel, {-200, 10});
 }
 
 void TFmMain::DataListCreate() {
@@ -414,8 +414,8 @@ void TFmMain::SetDataButtonsEnabled(bool enabled) {
 }
 
 void TFmMain::PlaceDayPanels(bool dayMode) {
-    moravel::platform::unpark(dayMode ? PnDMode : PnMMode, {190, 5});
-    moravel::platform::park(dayMode ? PnMMode : PnDMode, {-2150, 5});
+    moravel::widgets::unpark(dayMode ? PnDMode : PnMMode, {190, 5});
+    moravel::widgets::park(dayMode ? PnMMode : PnDMode, {-2150, 5});
 }
 
 void TFmMain::ShowModeLayouts(bool monthMode) {
@@ -429,9 +429,9 @@ void TFmMain::BtSelectDirClick() {
     errorFlag = false;
     const auto chosen =
         dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
-                                  moravel::platform::startFolder(moravel::platform::FolderUse::Card));
+                                  moravel::widgets::startFolder(moravel::widgets::FolderUse::Card));
     if (chosen) {
-        moravel::platform::rememberFolder(moravel::platform::FolderUse::Card, *chosen);
+        moravel::widgets::rememberFolder(moravel::widgets::FolderUse::Card, *chosen);
         UseCard(*chosen);
     }
 }
@@ -514,9 +514,9 @@ void TFmMain::DriveDataListCheck() {
         texts.reserve(DateNumList.size());
         for (const QString& stem : std::as_const(DateNumList))
             texts.append(DateNumToString(stem));
-        moravel::platform::fillCombo(CbDateList, texts);
-        moravel::platform::fillCombo(CbDateListStart, texts);
-        moravel::platform::fillCombo(CbDateListStop, texts);
+        moravel::widgets::fillCombo(CbDateList, texts);
+        moravel::widgets::fillCombo(CbDateListStart, texts);
+        moravel::widgets::fillCombo(CbDateListStop, texts);
         if (DateNumList.isEmpty())
             return;
         if (RbDateDMode->isChecked()) {
@@ -539,7 +539,7 @@ QString TFmMain::DateNumToString(const QString& stem) {
 }
 
 void TFmMain::DriveListCheck() {
-    moravel::platform::fillCombo(CbDriveSelect, moravel::platform::driveList());
+    moravel::widgets::fillCombo(CbDriveSelect, moravel::platform::driveList());
     if (CbDriveSelect->count() > 0)
         CbDriveSelect->setCurrentIndex(0);
 }

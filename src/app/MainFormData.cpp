@@ -18,11 +18,11 @@
 #include "graph/GraphArea.h"
 #include "graph/GraphPage.h"
 #include "graph/TimeHistoryPage.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
 #include "platform/Files.h"
-#include "platform/Widgets.h"
 #include "report/PrintForm.h"
+#include "widgets/Application.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Widgets.h"
 
 #include "report/ReportPage.h"
 #include "settings/MeasItemSettings.h"
@@ -37,7 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using moravel::platform::dialogs;
+using moravel::widgets::dialogs;
 
 // ---- day files and the item page ----
 
@@ -65,7 +65,7 @@ moravel::data::Selection TFmMain::SelectionNow() const {
 moravel::data::DisplayChoices TFmMain::ChoicesNow() const {
     moravel::data::DisplayChoices c;
     c.selection = SelectionNow();
-    c.dateTexts = moravel::platform::comboItems(CbDateListStart);
+    c.dateTexts = moravel::widgets::comboItems(CbDateListStart);
     c.lines = TabItem2->RbSS->isChecked();
     c.sStat = CbSModeIndex;
     c.vStat = CbVModeIndex;
@@ -236,7 +236,7 @@ void TFmMain::BtEventsCsvClick() {
         return;
     const auto dir =
         dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
-                                  moravel::platform::startFolder(moravel::platform::FolderUse::Save));
+                                  moravel::widgets::startFolder(moravel::widgets::FolderUse::Save));
     if (!dir)
         return;
     const QString first = DateNumToString(ComplianceDays.first().stem);
@@ -245,8 +245,8 @@ void TFmMain::BtEventsCsvClick() {
                          QStringLiteral(".csv");
     const QString path = moravel::platform::withSeparator(*dir) + name;
     if (moravel::platform::fileExists(path) &&
-        dialogs().askYesNoCancel(this, moravel::platform::overwriteQuestion(path)) !=
-            moravel::platform::Answer::Yes)
+        dialogs().askYesNoCancel(this, moravel::widgets::overwriteQuestion(path)) !=
+            moravel::widgets::Answer::Yes)
         return;
     // A failed write is not caught here: it goes to the general error report.
     moravel::platform::writeFileAtomically(path, moravel::csv::eventsCsv(TabItem5->EventsNow()));
@@ -456,7 +456,7 @@ void TFmMain::BtSummaryCsvClick() {
     const moravel::data::Compliance compliance = ComplianceNow();
     const auto dir =
         dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
-                                  moravel::platform::startFolder(moravel::platform::FolderUse::Save));
+                                  moravel::widgets::startFolder(moravel::widgets::FolderUse::Save));
     if (!dir)
         return;
     const QString first = DateNumToString(ComplianceDays.first().stem);
@@ -465,8 +465,8 @@ void TFmMain::BtSummaryCsvClick() {
         QStringLiteral("集計_") + first + (first == last ? QString() : u'_' + last) + QStringLiteral(".csv");
     const QString path = moravel::platform::withSeparator(*dir) + name;
     if (moravel::platform::fileExists(path) &&
-        dialogs().askYesNoCancel(this, moravel::platform::overwriteQuestion(path)) !=
-            moravel::platform::Answer::Yes)
+        dialogs().askYesNoCancel(this, moravel::widgets::overwriteQuestion(path)) !=
+            moravel::widgets::Answer::Yes)
         return;
     // A failed write is not caught here: it goes to the general error report.
     moravel::platform::writeFileAtomically(path, moravel::csv::complianceCsv(compliance));
@@ -510,7 +510,7 @@ void TFmMain::ShowPrintWindow(bool forPrinting, int printMode) {
         // Already open: compose the page again from what the main window shows now.
         FmPrint->FormShow();
     } else {
-        moravel::platform::placeOverOwner(FmPrint, this);
+        moravel::widgets::placeOverOwner(FmPrint, this);
         FmPrint->show();
     }
     FmPrint->raise();

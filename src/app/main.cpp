@@ -1,7 +1,7 @@
 #include "app/MainForm.h"
 #include "app/Startup.h"
-#include "platform/Application.h"
 #include "platform/Console.h"
+#include "widgets/Application.h"
 
 #include <QFile>
 #include <QTimer>
@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     if (asked.kind == StartRequest::Kind::Version)
         return write(stdout, moravel::app::startVersion(), 0);
 
-    moravel::platform::prepareJapaneseEnvironment();
-    moravel::platform::Application app(argc, argv);
+    moravel::widgets::prepareJapaneseEnvironment();
+    moravel::widgets::Application app(argc, argv);
     // Read again without Qt's own options (-platform, -style …), in the system's own characters.
     const StartRequest request = moravel::app::parseStartArguments(QCoreApplication::arguments().mid(1));
     if (request.kind == StartRequest::Kind::Help)
@@ -49,13 +49,13 @@ int main(int argc, char** argv) {
         return write(stdout, moravel::app::startVersion(), 0);
     if (request.kind == StartRequest::Kind::Usage)
         return write(stderr, request.message, 2);
-    moravel::platform::setUpJapaneseDesktop(app);
+    moravel::widgets::setUpJapaneseDesktop(app);
     moravel::app::Windows windows = moravel::app::createWindows();
     windows.main->show();
     if (!request.card.isEmpty()) {
         TFmMain* main = windows.main.get();
         QTimer::singleShot(0, main, [main, card = request.card, others = request.others] {
-            moravel::platform::guarded([&] { main->OpenCard(card, others); });
+            moravel::widgets::guarded([&] { main->OpenCard(card, others); });
         });
     }
     return app.exec();

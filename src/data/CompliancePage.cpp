@@ -2,24 +2,22 @@
 
 #include "common/LevelStat.h"
 #include "data/GridModel.h"
-#include "platform/Application.h"
-#include "platform/Widgets.h"
+#include "widgets/Application.h"
+#include "widgets/Widgets.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
-#include <thread>
 
-using moravel::platform::guarded;
-using moravel::platform::make;
-using moravel::platform::makeButton;
-using moravel::platform::makeLabel;
-using moravel::platform::setPixelFont;
+using moravel::widgets::guarded;
+using moravel::widgets::make;
+using moravel::widgets::makeButton;
+using moravel::widgets::makeLabel;
+using moravel::widgets::setPixelFont;
 
 namespace moravel::data {
 
@@ -69,13 +67,6 @@ int currentRow(const QTableView* view) {
 }
 
 } // namespace
-
-// A reading of the days' raw seconds: the worker hands its result back to the user-interface thread,
-// which takes it unless other days or the page's end have cancelled it.
-struct CompliancePage::Job {
-    CompliancePage* page = nullptr;
-    bool cancelled = false; // read and written on the user-interface thread only
-};
 
 CompliancePage::CompliancePage(QWidget* parent) : QWidget(parent) {
     QWidget* page = this;
@@ -180,41 +171,32 @@ void CompliancePage::showEvent(QShowEvent* event) {
 }
 
 void CompliancePage::ReadEvents() {
-    if (m_eventsRead || m_job || m_days.isEmpty() || !isVisible())
+    if (m_eventsRead || m_reading.busy() || m_days.isEmpty() || !isVisible())
         return;
-    auto job = std::make_shared<Job>();
-    job->page = this;
-    m_job = job;
     // The card may be slow (a network mount): the seconds are read beside the user-interface thread,
-    // which goes on answering meanwhile.
-    std::thread([job, days = m_days, card = m_directory]() mutable {
+    // which goes on answering meanwhile. Show and Clear cancel the reading.
+    struct Read {
+        QList<DayRecord> days;
         QString error;
-        try {
-            addEvents(days, card);
-        } catch (const std::exception& e) {
-            error = QString::fromStdString(e.what());
-        }
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app)
-            return;
-        QMetaObject::invokeMethod(
-            app,
-            [job, days = std::move(days), error] {
-                if (!job->cancelled)
-                    guarded([&] { job->page->EventsRead(days, error); });
-            },
-            Qt::QueuedConnection);
-    }).detach();
+    };
+    m_reading.run<Read>(
+        [days = m_days, card = m_directory]() mutable {
+            Read read{std::move(days), QString()};
+            try {
+                addEvents(read.days, card);
+            } catch (const std::exception& e) {
+                read.error = QString::fromStdString(e.what());
+            }
+            return read;
+        },
+        [this](Read& read) { guarded([&] { EventsRead(read.days, read.error); }); });
 }
 
 void CompliancePage::Cancel() {
-    if (m_job)
-        m_job->cancelled = true;
-    m_job.reset();
+    m_reading.cancel();
 }
 
 void CompliancePage::EventsRead(const QList<DayRecord>& days, const QString& error) {
-    m_job.reset();
     m_eventsRead = true;
     m_eventsError = error;
     // The days are those the reading started with: Show and Clear cancel it.

@@ -2,6 +2,7 @@
 
 #include "data/Choices.h"
 #include "data/Compliance.h"
+#include "widgets/Background.h"
 
 #include <QList>
 #include <QWidget>
@@ -58,7 +59,7 @@ public:
     Method MethodS() const;
     Method MethodV() const;
     // Whether the raw seconds of the days are being read; the CSV buttons wait for them.
-    bool Reading() const { return m_job != nullptr; }
+    bool Reading() const { return m_reading.busy(); }
 
 signals:
     // "CSV保存" was pressed with days shown.
@@ -74,15 +75,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Job;
     void Refresh();
     // The runs, events and warning of a channel's day of the compliance shown.
     void ShowRow(const Compliance& compliance, int channel, int row);
     void ReadEvents();
     void Cancel();
     void EventsRead(const QList<DayRecord>& days, const QString& error);
-    std::shared_ptr<Job> m_job; // the reading under way
-    QString m_eventsError;      // why the raw seconds could not be read
+    widgets::Background m_reading{this}; // of the days' raw seconds
+    QString m_eventsError;               // why the raw seconds could not be read
     TextRowsModel* m_events = nullptr;
     QList<Event> m_shownEvents; // the events in the list, in its order
     QString m_eventsStem;

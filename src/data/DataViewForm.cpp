@@ -1,16 +1,16 @@
 #include "data/DataViewForm.h"
 
 #include "data/GridModel.h"
-#include "platform/Application.h"
-#include "platform/Widgets.h"
+#include "widgets/Application.h"
+#include "widgets/Widgets.h"
 
 #include <QLabel>
 #include <QRadioButton>
 #include <QTableView>
 
-using moravel::platform::make;
-using moravel::platform::makeLabel;
-using moravel::platform::makePanel;
+using moravel::widgets::make;
+using moravel::widgets::makeLabel;
+using moravel::widgets::makePanel;
 
 TFmDataView::TFmDataView(const moravel::data::GridModel* noiseDayGrid, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
@@ -19,7 +19,7 @@ TFmDataView::TFmDataView(const moravel::data::GridModel* noiseDayGrid, QWidget* 
     setFixedSize(860, 216);
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("TFmDataView { background: #2f4254; }") +
-                  moravel::platform::darkStyle({QStringLiteral("#PnTitle"), QStringLiteral("#PnBody")}));
+                  moravel::widgets::darkStyle({QStringLiteral("#PnTitle"), QStringLiteral("#PnBody")}));
     QWidget* title =
         makePanel(this, "PnTitle", QRect(4, 10, 852, 30), QStringLiteral("background: #3d5a73;"));
     LbDate = makeLabel(title, "LbDate", QString(), QRect(0, 0, 852, 30), 20, Qt::AlignCenter);
@@ -34,11 +34,11 @@ TFmDataView::TFmDataView(const moravel::data::GridModel* noiseDayGrid, QWidget* 
     SgDataView->setModel(Grid);
     connect(RbS, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            moravel::platform::guarded([&] { RbSChange(); });
+            moravel::widgets::guarded([&] { RbSChange(); });
     });
     connect(RbV, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            moravel::platform::guarded([&] { RbVChange(); });
+            moravel::widgets::guarded([&] { RbVChange(); });
     });
     FormCreate();
 }

@@ -2,7 +2,7 @@
 
 #include "common/Checked.h"
 #include "common/DateText.h"
-#include "platform/Widgets.h"
+#include "widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -10,10 +10,10 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-using moravel::platform::make;
-using moravel::platform::makeLabel;
-using moravel::platform::makePanel;
-using moravel::platform::setPixelFont;
+using moravel::widgets::make;
+using moravel::widgets::makeLabel;
+using moravel::widgets::makePanel;
+using moravel::widgets::setPixelFont;
 
 namespace moravel::data {
 

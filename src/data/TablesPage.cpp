@@ -4,20 +4,20 @@
 #include "common/LevelStat.h"
 #include "data/GridModel.h"
 #include "data/Tables.h"
-#include "platform/Application.h"
-#include "platform/Widgets.h"
+#include "widgets/Application.h"
+#include "widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 
-using moravel::platform::guarded;
-using moravel::platform::make;
-using moravel::platform::makeButton;
-using moravel::platform::makeLabel;
-using moravel::platform::makePanel;
-using moravel::platform::setPixelFont;
+using moravel::widgets::guarded;
+using moravel::widgets::make;
+using moravel::widgets::makeButton;
+using moravel::widgets::makeLabel;
+using moravel::widgets::makePanel;
+using moravel::widgets::setPixelFont;
 
 namespace moravel::data {
 
@@ -125,7 +125,7 @@ std::array<QCheckBox*, 9> TablesPage::VTableBoxes() const {
 }
 
 QList<int> TablesPage::Columns(int channel) const {
-    return checkedStats(platform::checkedStates(channel == 0 ? STableBoxes() : VTableBoxes()));
+    return checkedStats(widgets::checkedStates(channel == 0 ? STableBoxes() : VTableBoxes()));
 }
 
 void TablesPage::ShowMode(bool monthMode) {

@@ -1,9 +1,9 @@
 #include "export/CSVConvert.h"
 
 #include "common/DateText.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/Widgets.h"
+#include "widgets/Application.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -12,12 +12,12 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-using moravel::platform::Answer;
-using moravel::platform::dialogs;
-using moravel::platform::guarded;
-using moravel::platform::make;
-using moravel::platform::makeButton;
-using moravel::platform::makeLabel;
+using moravel::widgets::Answer;
+using moravel::widgets::dialogs;
+using moravel::widgets::guarded;
+using moravel::widgets::make;
+using moravel::widgets::makeButton;
+using moravel::widgets::makeLabel;
 
 TFmCSVConvert::TFmCSVConvert(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setObjectName(QStringLiteral("FmCSVConvert"));
@@ -57,9 +57,9 @@ void TFmCSVConvert::FormShow() {
 void TFmCSVConvert::BtDirSettingsClick() {
     const auto dir =
         dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
-                                  moravel::platform::startFolder(moravel::platform::FolderUse::Save));
+                                  moravel::widgets::startFolder(moravel::widgets::FolderUse::Save));
     if (dir) {
-        moravel::platform::rememberFolder(moravel::platform::FolderUse::Save, *dir);
+        moravel::widgets::rememberFolder(moravel::widgets::FolderUse::Save, *dir);
         EdSaveDirectory->setText(QDir::toNativeSeparators(*dir));
     }
 }
@@ -79,7 +79,7 @@ void TFmCSVConvert::BtConvertStartClick() {
     request.bulk = DModeConvert->isChecked();
     moravel::csv::ConversionCallbacks callbacks;
     callbacks.mayReplace = [this](const QString& path) {
-        return dialogs().askYesNoCancel(this, moravel::platform::overwriteQuestion(path)) == Answer::Yes;
+        return dialogs().askYesNoCancel(this, moravel::widgets::overwriteQuestion(path)) == Answer::Yes;
     };
     callbacks.message = [this](const QString& text) { dialogs().information(this, text); };
     callbacks.progressStart = [this](int total) {

@@ -3,17 +3,17 @@
 #include "common/LevelStat.h"
 
 #include "graph/ImageView.h"
-#include "platform/Anchors.h"
-#include "platform/Application.h"
-#include "platform/Widgets.h"
+#include "widgets/Anchors.h"
+#include "widgets/Application.h"
+#include "widgets/Widgets.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QResizeEvent>
 
-using moravel::platform::make;
-using moravel::platform::makeLabel;
-using moravel::platform::makePanel;
+using moravel::widgets::make;
+using moravel::widgets::makeLabel;
+using moravel::widgets::makePanel;
 
 TFmGraphArea::TFmGraphArea(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FmGraphArea"));
@@ -21,14 +21,14 @@ TFmGraphArea::TFmGraphArea(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(870, 480);
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("TFmGraphArea { background: #2f4254; }") +
-                  moravel::platform::darkStyle({QStringLiteral("#PnTitle"), QStringLiteral("#PnGraphArea")}));
+                  moravel::widgets::darkStyle({QStringLiteral("#PnTitle"), QStringLiteral("#PnGraphArea")}));
     QWidget* title =
         makePanel(this, "PnTitle", QRect(4, 10, 862, 30), QStringLiteral("background: #3d5a73;"));
-    moravel::platform::anchor(title, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    moravel::widgets::anchor(title, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     LbDate = makeLabel(title, "LbDate", QString(), QRect(0, 0, 862, 30), 20, Qt::AlignCenter);
-    moravel::platform::anchor(LbDate, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    moravel::widgets::anchor(LbDate, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     m_area = makePanel(this, "PnGraphArea", QRect(4, 50, 860, 415));
-    moravel::platform::anchor(m_area, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    moravel::widgets::anchor(m_area, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 
     auto half = [&](const char* name, const char* level, const char* unit, const char* combo,
                     const char* image, QComboBox*& box, moravel::graph::ImageView*& view) {
@@ -42,14 +42,14 @@ TFmGraphArea::TFmGraphArea(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_halfS = half("PnSHalf", "騒音レベル", "dB(A)", "CbSMode", "ImSGraph", CbSMode, ImSGraph);
     m_halfV = half("PnVHalf", "振動レベル", "dB", "CbVMode", "ImVGraph", CbVMode, ImVGraph);
 
-    moravel::platform::fillCombo(CbSMode, moravel::noiseLevelItems());
-    moravel::platform::fillCombo(CbVMode, moravel::vibrationLevelItems());
+    moravel::widgets::fillCombo(CbSMode, moravel::noiseLevelItems());
+    moravel::widgets::fillCombo(CbVMode, moravel::vibrationLevelItems());
     CbSMode->setCurrentIndex(0);
     CbVMode->setCurrentIndex(0);
     connect(CbSMode, &QComboBox::currentIndexChanged, this,
-            [this] { moravel::platform::guarded([&] { CbSModeChange(); }); });
+            [this] { moravel::widgets::guarded([&] { CbSModeChange(); }); });
     connect(CbVMode, &QComboBox::currentIndexChanged, this,
-            [this] { moravel::platform::guarded([&] { CbVModeChange(); }); });
+            [this] { moravel::widgets::guarded([&] { CbVModeChange(); }); });
     layoutHalves();
 }
 

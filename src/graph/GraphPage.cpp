@@ -4,8 +4,8 @@
 #include "data/Tables.h"
 #include "graph/GraphDrawing.h"
 #include "graph/ImageView.h"
-#include "platform/Application.h"
-#include "platform/Widgets.h"
+#include "widgets/Application.h"
+#include "widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,12 +20,12 @@
 #include <QThreadPool>
 #include <exception>
 
-using moravel::platform::guarded;
-using moravel::platform::make;
-using moravel::platform::makeButton;
-using moravel::platform::makeLabel;
-using moravel::platform::makePanel;
-using moravel::platform::setPixelFont;
+using moravel::widgets::guarded;
+using moravel::widgets::make;
+using moravel::widgets::makeButton;
+using moravel::widgets::makeLabel;
+using moravel::widgets::makePanel;
+using moravel::widgets::setPixelFont;
 
 namespace moravel::graph {
 
@@ -186,13 +186,13 @@ std::array<QCheckBox*, 9> GraphPage::VSeriesBoxes() const {
 }
 
 QList<int> GraphPage::SeriesList(int channel) const {
-    return data::checkedStats(platform::checkedStates(channel == 0 ? SSeriesBoxes() : VSeriesBoxes()));
+    return data::checkedStats(widgets::checkedStates(channel == 0 ? SSeriesBoxes() : VSeriesBoxes()));
 }
 
 void GraphPage::ModeComboInit() {
-    platform::fillCombo(CbSMode, noiseLevelItems());
+    widgets::fillCombo(CbSMode, noiseLevelItems());
     CbSMode->setCurrentIndex(2);
-    platform::fillCombo(CbVMode, vibrationLevelItems());
+    widgets::fillCombo(CbVMode, vibrationLevelItems());
     CbVMode->setCurrentIndex(2);
 }
 
@@ -357,19 +357,19 @@ void GraphPage::Button4Click() {
 }
 
 void GraphPage::BtMModeSClick() {
-    platform::unpark(PnMModeS, {50, PnMModeS->y()});
+    widgets::unpark(PnMModeS, {50, PnMModeS->y()});
 }
 
 void GraphPage::BtMModeVClick() {
-    platform::unpark(PnMModeV, {50, PnMModeV->y()});
+    widgets::unpark(PnMModeV, {50, PnMModeV->y()});
 }
 
 void GraphPage::Button5Click() {
-    platform::park(PnMModeS, {-500, PnMModeS->y()});
+    widgets::park(PnMModeS, {-500, PnMModeS->y()});
 }
 
 void GraphPage::Button6Click() {
-    platform::park(PnMModeV, {-500, PnMModeV->y()});
+    widgets::park(PnMModeV, {-500, PnMModeV->y()});
 }
 
 } // namespace moravel::graph

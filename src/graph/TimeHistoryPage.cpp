@@ -2,16 +2,15 @@
 
 #include "common/Errors.h"
 #include "export/Csv.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/TextFile.h"
-#include "platform/Widgets.h"
+#include "widgets/Application.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Widgets.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -22,12 +21,11 @@
 #include <QPushButton>
 #include <QWheelEvent>
 #include <cmath>
-#include <thread>
 
 namespace moravel::graph {
 
-using platform::Answer;
-using platform::dialogs;
+using widgets::Answer;
+using widgets::dialogs;
 
 namespace {
 
@@ -48,28 +46,21 @@ QString compactClock(int second) {
 
 } // namespace
 
-// A day being read: the worker fills `day` and hands the job back to the user-interface thread,
-// which shows it unless a later day or the page's end has cancelled it.
-struct TimeHistoryPage::Job {
-    TimeHistoryPage* page = nullptr;
-    bool cancelled = false; // read and written on the user-interface thread only
-};
-
 TimeHistoryPage::TimeHistoryPage(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    m_days = platform::make<QComboBox>(this, "CbRawDay", QRect(8, 6, 170, 26));
+    m_days = widgets::make<QComboBox>(this, "CbRawDay", QRect(8, 6, 170, 26));
     m_days->setEnabled(false);
-    m_dayNote = platform::makeLabel(this, "LbRawDay", QString(), QRect(186, 6, 500, 26), 13);
-    m_readout = platform::makeLabel(this, "Readout", QString(), QRect(8, 34, 700, 24), 14);
+    m_dayNote = widgets::makeLabel(this, "LbRawDay", QString(), QRect(186, 6, 500, 26), 13);
+    m_readout = widgets::makeLabel(this, "Readout", QString(), QRect(8, 34, 700, 24), 14);
     m_statistics = new QPlainTextEdit(this);
     m_statistics->setObjectName(QStringLiteral("IntervalStatistics"));
     m_statistics->setReadOnly(true);
     m_statistics->setTabChangesFocus(true);
-    m_copy = platform::makeButton(this, "BtRawCopy", QStringLiteral("コピー"), QRect(0, 0, 100, 28), 14);
-    m_save = platform::makeButton(this, "BtRawCsvSave", QStringLiteral("CSV保存"), QRect(0, 0, 100, 28), 14);
+    m_copy = widgets::makeButton(this, "BtRawCopy", QStringLiteral("コピー"), QRect(0, 0, 100, 28), 14);
+    m_save = widgets::makeButton(this, "BtRawCsvSave", QStringLiteral("CSV保存"), QRect(0, 0, 100, 28), 14);
     connect(m_copy, &QPushButton::clicked, this, [this] { BtRawCopyClick(); });
-    connect(m_save, &QPushButton::clicked, this, [this] { platform::guarded([&] { BtRawCsvSaveClick(); }); });
+    connect(m_save, &QPushButton::clicked, this, [this] { widgets::guarded([&] { BtRawCsvSaveClick(); }); });
     connect(m_days, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index != m_index)
             showDay(index);
@@ -81,17 +72,14 @@ TimeHistoryPage::TimeHistoryPage(QWidget* parent) : QWidget(parent) {
     updateTexts();
 }
 
-TimeHistoryPage::~TimeHistoryPage() {
-    if (m_job)
-        m_job->cancelled = true;
-}
+TimeHistoryPage::~TimeHistoryPage() = default;
 
 void TimeHistoryPage::setSource(const TimeHistorySource& source) {
     m_source = source;
     m_index = -1;
     {
         const QSignalBlocker block(m_days);
-        platform::fillCombo(m_days, source.dayTexts);
+        widgets::fillCombo(m_days, source.dayTexts);
     }
     m_days->setEnabled(source.period && source.stems.size() > 1);
     if (source.stems.isEmpty()) {
@@ -109,9 +97,7 @@ void TimeHistoryPage::showDay(int index) {
         const QSignalBlocker block(m_days);
         m_days->setCurrentIndex(index);
     }
-    if (m_job)
-        m_job->cancelled = true;
-    m_job.reset();
+    m_reading.cancel();
     m_day = data::RawDay();
     m_why = QStringLiteral("生データを読み込んでいます…");
     m_selection.reset();
@@ -152,14 +138,12 @@ void TimeHistoryPage::cursorAt(int second) {
 }
 
 void TimeHistoryPage::clear(const QString& why) {
-    if (m_job)
-        m_job->cancelled = true;
-    m_job.reset();
+    m_reading.cancel();
     m_source = TimeHistorySource();
     m_index = -1;
     {
         const QSignalBlocker block(m_days);
-        platform::fillCombo(m_days, {});
+        widgets::fillCombo(m_days, {});
     }
     m_days->setEnabled(false);
     m_wanted = false;
@@ -178,39 +162,28 @@ void TimeHistoryPage::clear(const QString& why) {
 void TimeHistoryPage::startLoading() {
     m_wanted = false;
     m_loading = true;
-    auto job = std::make_shared<Job>();
-    job->page = this;
-    m_job = job;
     const QString card = m_source.card;
     const QString stem = m_source.stems[m_index];
     // The card may be slow (a network mount): the day is read beside the user-interface thread,
-    // which goes on drawing and answering meanwhile.
-    std::thread([job, card, stem] {
-        data::RawDay day;
-        try {
-            day = data::loadRawDay(card, stem);
-            data::loadDayFileEntries(card, day);
-        } catch (const std::exception& e) {
-            day = data::RawDay();
-            day.stem = stem;
-            day.s.reason = day.v.reason =
-                QStringLiteral("生データを読み込めません：%1").arg(QString::fromStdString(e.what()));
-        }
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app)
-            return;
-        QMetaObject::invokeMethod(
-            app,
-            [job, day = std::move(day)] {
-                if (!job->cancelled)
-                    job->page->loaded(day);
-            },
-            Qt::QueuedConnection);
-    }).detach();
+    // which goes on drawing and answering meanwhile. A later day or clear() cancels the reading.
+    m_reading.run<data::RawDay>(
+        [card, stem] {
+            data::RawDay day;
+            try {
+                day = data::loadRawDay(card, stem);
+                data::loadDayFileEntries(card, day);
+            } catch (const std::exception& e) {
+                day = data::RawDay();
+                day.stem = stem;
+                day.s.reason = day.v.reason =
+                    QStringLiteral("生データを読み込めません：%1").arg(QString::fromStdString(e.what()));
+            }
+            return day;
+        },
+        [this](data::RawDay& day) { loaded(day); });
 }
 
 void TimeHistoryPage::loaded(const data::RawDay& day) {
-    m_job.reset();
     m_loading = false;
     m_day = day;
     if (m_pending) {
@@ -509,10 +482,10 @@ void TimeHistoryPage::BtRawCsvSaveClick() {
     if (!m_selection || m_index < 0)
         return;
     const std::optional<QString> folder = dialogs().chooseDirectory(
-        this, QStringLiteral("ディレクトリ指定"), platform::startFolder(platform::FolderUse::Save));
+        this, QStringLiteral("ディレクトリ指定"), widgets::startFolder(widgets::FolderUse::Save));
     if (!folder)
         return;
-    platform::rememberFolder(platform::FolderUse::Save, *folder);
+    widgets::rememberFolder(widgets::FolderUse::Save, *folder);
     const TimeView s = *m_selection;
     const QString stem = m_source.stems[m_index];
     const QDate date = QDate::fromString(stem, QStringLiteral("yyyyMMdd"));
@@ -527,7 +500,7 @@ void TimeHistoryPage::BtRawCsvSaveClick() {
         const QString target = QDir(*folder).filePath(name);
         if (platform::fileExists(target)) {
             const Answer answer =
-                dialogs().askYesNoCancel(this, platform::overwriteQuestion(QDir::toNativeSeparators(target)));
+                dialogs().askYesNoCancel(this, widgets::overwriteQuestion(QDir::toNativeSeparators(target)));
             if (answer == Answer::Cancel)
                 return;
             if (answer == Answer::No)

@@ -2,6 +2,7 @@
 
 #include "data/Raw.h"
 #include "graph/TimeHistory.h"
+#include "widgets/Background.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -90,7 +91,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    struct Job;
     int secondAt(double x) const;
     // The cursor over the column of `second`, or none where that lies outside the view.
     void cursorAt(int second);
@@ -103,7 +103,7 @@ private:
     bool m_wanted = false; // the day at m_index is still to be read
     bool m_loading = false;
     std::optional<std::pair<TimeView, TimeView>> m_pending; // the view and selection once the day is read
-    std::shared_ptr<Job> m_job;
+    widgets::Background m_reading{this};                    // of the day at m_index
     data::RawDay m_day;
     QString m_why = QStringLiteral("日を選ぶと、その日の生データ（毎秒の値）を表示します。");
     TimeView m_view;

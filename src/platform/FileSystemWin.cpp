@@ -25,20 +25,41 @@ QString reason(DWORD error) {
     return words;
 }
 
+// A file that another program is putting in place (renamed over the old one) or has open without
+// letting others delete it refuses for a moment: the step is tried again for up to three seconds
+// before its reason is given. attempt() returns the system's error, 0 on success.
+template <typename Attempt> DWORD retryingWhileBusy(Attempt attempt) {
+    DWORD error = 0;
+    for (int tried = 0; tried < 120; ++tried) {
+        error = attempt();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
+            break;
+        Sleep(25);
+    }
+    return error;
+}
+
 } // namespace
 
 QString replaceDenied(const QString& path) {
-    const DWORD attributes = GetFileAttributesW(native(path).c_str());
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    const DWORD error = retryingWhileBusy([&] {
+        attributes = GetFileAttributesW(native(path).c_str());
+        return attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : DWORD(0);
+    });
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return reason(GetLastError());
+        return reason(error);
     return attributes & FILE_ATTRIBUTE_READONLY ? reason(ERROR_ACCESS_DENIED) : QString();
 }
 
 QString renameReplacing(const QString& from, const QString& to) {
-    return MoveFileExW(native(from).c_str(), native(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-               ? QString()
-               : reason(GetLastError());
+    const DWORD error = retryingWhileBusy([&] {
+        return MoveFileExW(native(from).c_str(), native(to).c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? DWORD(0)
+                   : GetLastError();
+    });
+    return error ? reason(error) : QString();
 }
 
 QString renameExclusive(const QString& from, const QString& to) {
@@ -97,18 +118,12 @@ FileBytes readRegularFile(const QString& path, qint64 limit) {
         return out;
     }
     // Overlapped, so that a read of a pipe never waits; the file's links (reparse points) followed.
-    // A file that another program is putting in place (renamed over the old one) cannot be opened
-    // for a moment: tried again for a second before its reason is given.
     HANDLE file = INVALID_HANDLE_VALUE;
-    DWORD error = 0;
-    for (int attempt = 0; attempt < 40; ++attempt) {
+    const DWORD error = retryingWhileBusy([&] {
         file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
-        error = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
-        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
-            break;
-        Sleep(25);
-    }
+        return file == INVALID_HANDLE_VALUE ? GetLastError() : DWORD(0);
+    });
     if (file == INVALID_HANDLE_VALUE) {
         out.reason = reason(error);
         return out;

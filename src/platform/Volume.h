@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -44,5 +45,14 @@ std::pair<QString, QString> udevFileSystem(const QString& dataDirectory, const Q
 // The mount points of the mounted volumes, in the order the system lists them, read from the mount
 // table without asking any volume (a stalled network or FUSE volume does not answer).
 QStringList driveList();
+
+// A place a card may be found, as a folder picker lists it.
+struct CardPlace {
+    QString label; // "E:\" on Windows, the mount point's own name on Linux
+    QString path;  // with '/' separators
+};
+// The drives (Windows) or the removable volumes (Linux: the mounts under /media, /run/media and
+// /mnt), from the system's lists alone: none of them is asked anything.
+QList<CardPlace> cardPlaces();
 
 } // namespace moravel::platform

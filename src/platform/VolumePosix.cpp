@@ -95,4 +95,13 @@ QStringList driveList() {
     return roots;
 }
 
+QList<CardPlace> cardPlaces() {
+    QList<CardPlace> places;
+    for (const QString& root : driveList())
+        if (root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/")) ||
+            root.startsWith(QLatin1String("/mnt/")))
+            places.append({QDir(root).dirName(), root});
+    return places;
+}
+
 } // namespace moravel::platform

@@ -47,4 +47,12 @@ QStringList driveList() {
     return roots;
 }
 
+QList<CardPlace> cardPlaces() {
+    QList<CardPlace> places;
+    for (const QString& root : driveList())
+        if (root.size() == 3 && root.endsWith(QLatin1String(":/")))
+            places.append({QDir::toNativeSeparators(root), root});
+    return places;
+}
+
 } // namespace moravel::platform

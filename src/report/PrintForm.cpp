@@ -3,12 +3,12 @@
 #include "common/Errors.h"
 #include "common/Text.h"
 #include "graph/ImageView.h"
-#include "platform/Anchors.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
 #include "platform/Files.h"
-#include "platform/Widgets.h"
 #include "report/ImageFile.h"
+#include "widgets/Anchors.h"
+#include "widgets/Application.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Widgets.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -18,12 +18,12 @@
 #include <QShowEvent>
 #include <cmath>
 
-using moravel::platform::anchor;
-using moravel::platform::dialogs;
-using moravel::platform::guarded;
-using moravel::platform::make;
-using moravel::platform::makeButton;
-using moravel::platform::makePanel;
+using moravel::widgets::anchor;
+using moravel::widgets::dialogs;
+using moravel::widgets::guarded;
+using moravel::widgets::make;
+using moravel::widgets::makeButton;
+using moravel::widgets::makePanel;
 
 TFmPrint::TFmPrint(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FmPrint"));
@@ -128,8 +128,8 @@ void TFmPrint::PrintClick() {
         // beside it and only then put in its place.
         const QString target = setup.outputFileName();
         if (moravel::platform::fileExists(target) &&
-            dialogs().askYesNoCancel(this, moravel::platform::overwriteQuestion(target)) !=
-                moravel::platform::Answer::Yes)
+            dialogs().askYesNoCancel(this, moravel::widgets::overwriteQuestion(target)) !=
+                moravel::widgets::Answer::Yes)
             return;
         QBuffer pdf;
         pdf.open(QIODevice::WriteOnly);
@@ -212,15 +212,15 @@ void TFmPrint::SaveImage(const QString& extension) {
     const QString name = moravel::report::imageBaseName(PeriodText ? PeriodText() : QString());
     const auto dir =
         dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
-                                  moravel::platform::startFolder(moravel::platform::FolderUse::Save));
+                                  moravel::widgets::startFolder(moravel::widgets::FolderUse::Save));
     if (!dir)
         return;
-    moravel::platform::rememberFolder(moravel::platform::FolderUse::Save, *dir);
+    moravel::widgets::rememberFolder(moravel::widgets::FolderUse::Save, *dir);
     const QString path = moravel::platform::withSeparator(*dir) + name + extension;
     if (moravel::platform::fileExists(path)) {
         const auto answer =
-            dialogs().askYesNoCancel(Handle, moravel::platform::overwriteQuestion(name + extension));
-        if (answer != moravel::platform::Answer::Yes)
+            dialogs().askYesNoCancel(Handle, moravel::widgets::overwriteQuestion(name + extension));
+        if (answer != moravel::widgets::Answer::Yes)
             return;
     }
     moravel::report::saveImage(Print_Image->bitmap(), path);

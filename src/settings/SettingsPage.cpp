@@ -1,13 +1,13 @@
 #include "settings/SettingsPage.h"
 
 #include "common/DateText.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/TextFile.h"
 #include "platform/Volume.h"
-#include "platform/Widgets.h"
 #include "settings/SettingsFile.h"
+#include "widgets/Application.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,12 +15,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using moravel::platform::dialogs;
-using moravel::platform::guarded;
-using moravel::platform::make;
-using moravel::platform::makeButton;
-using moravel::platform::makeLabel;
-using moravel::platform::setPixelFont;
+using moravel::widgets::dialogs;
+using moravel::widgets::guarded;
+using moravel::widgets::make;
+using moravel::widgets::makeButton;
+using moravel::widgets::makeLabel;
+using moravel::widgets::setPixelFont;
 
 namespace moravel::settings {
 
@@ -91,12 +91,12 @@ void SettingsPage::TimeComboInit() {
     const QStringList hours = hourItems();
     const QStringList minutes = {QStringLiteral("00"), QStringLiteral("30")};
     for (QComboBox* c : {CbStartH, CbStopH}) {
-        platform::fillCombo(c, hours);
+        widgets::fillCombo(c, hours);
         c->setMaxVisibleItems(24);
         c->setCurrentIndex(0);
     }
     for (QComboBox* c : {CbStartM, CbStopM}) {
-        platform::fillCombo(c, minutes);
+        widgets::fillCombo(c, minutes);
         c->setCurrentIndex(0);
     }
 }
@@ -135,7 +135,7 @@ void SettingsPage::Register(const QString& directory) {
     RegisterCallbacks callbacks;
     callbacks.fileSystemName = [directory] { return platform::fileSystemName(directory); };
     callbacks.ask = [parent](const QString& question) {
-        return dialogs().askYesNo(parent, question) == platform::Answer::Yes;
+        return dialogs().askYesNo(parent, question) == widgets::Answer::Yes;
     };
     callbacks.warning = [parent](const QString& text) { dialogs().warning(parent, text); };
     callbacks.information = [parent](const QString& text) { dialogs().information(parent, text); };

@@ -4,8 +4,8 @@
 
 #include "Volumes.h"
 #include "export/CSVConvert.h"
-#include "platform/Dialogs.h"
 #include "report/PrintForm.h"
+#include "widgets/Dialogs.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -37,13 +37,13 @@ TEST_F(Captions, AreThePrograms) {
     QCoreApplication::processEvents();
     EXPECT_EQ(x11Title(main), QStringLiteral("もらべる - 2021年03月01日"));
     const struct {
-        moravel::platform::BoxKind kind;
+        moravel::widgets::BoxKind kind;
         QString caption;
-    } boxes[] = {{moravel::platform::BoxKind::Information, QStringLiteral("もらべる")},
-                 {moravel::platform::BoxKind::YesNoCancel, QStringLiteral("確認")},
-                 {moravel::platform::BoxKind::Warning, QStringLiteral("警告")}};
+    } boxes[] = {{moravel::widgets::BoxKind::Information, QStringLiteral("もらべる")},
+                 {moravel::widgets::BoxKind::YesNoCancel, QStringLiteral("確認")},
+                 {moravel::widgets::BoxKind::Warning, QStringLiteral("警告")}};
     for (const auto& b : boxes) {
-        const auto box = moravel::platform::makeMessageBox(b.kind, main, QStringLiteral("保存完了しました"));
+        const auto box = moravel::widgets::makeMessageBox(b.kind, main, QStringLiteral("保存完了しました"));
         box->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
         EXPECT_EQ(x11Title(box.get()), b.caption);

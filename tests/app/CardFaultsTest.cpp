@@ -15,9 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using moravel::platform::Answer;
 using moravel::test::MainWindowTest;
 using moravel::test::ScratchVolume;
+using moravel::widgets::Answer;
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "data/DataViewForm.h"
 #include "export/CSVConvert.h"
 #include "graph/ImageView.h"
-#include "platform/Dialogs.h"
-#include "platform/FolderPicker.h"
 #include "platform/TextFile.h"
-#include "platform/Widgets.h"
 #include "report/PrintForm.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FolderPicker.h"
+#include "widgets/Widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,9 +40,9 @@
 #include <QToolButton>
 #include <QTreeView>
 
-using moravel::platform::BoxKind;
 using moravel::test::contentContrast;
 using moravel::test::contrastRatio;
+using moravel::widgets::BoxKind;
 
 namespace {
 
@@ -116,7 +116,7 @@ TEST_F(Desktop, EveryBoxIsReadableOverTheMainWindowAndTheExportWindow) {
     for (QWidget* owner : {static_cast<QWidget*>(main), static_cast<QWidget*>(main->FmCSVConvert)})
         for (const auto& k : kinds) {
             const auto box =
-                moravel::platform::makeMessageBox(k.kind, owner, QStringLiteral("保存完了しました"));
+                moravel::widgets::makeMessageBox(k.kind, owner, QStringLiteral("保存完了しました"));
             box->show();
             EXPECT_EQ(box->windowTitle(), k.caption);
             auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -243,9 +243,9 @@ TEST_F(Desktop, TheFolderPickerTakesTheFolderTypedOrSelected) {
         ASSERT_TRUE(root.mkpath(path));
     QFile(tmp.filePath("a/card.txt")).open(QIODevice::WriteOnly);
     ASSERT_TRUE(QFile::link(tmp.filePath("a/card"), tmp.filePath("a/link")));
-    using moravel::platform::FolderPicker;
+    using moravel::widgets::FolderPicker;
     auto open = [&](const QString& start) {
-        auto picker = moravel::platform::makeFolderPicker(main, QStringLiteral("ディレクトリ指定"), start);
+        auto picker = moravel::widgets::makeFolderPicker(main, QStringLiteral("ディレクトリ指定"), start);
         picker->show();
         return picker;
     };
@@ -330,7 +330,7 @@ TEST_F(Desktop, TheFolderPickerTakesTheFolderTypedOrSelected) {
 
 TEST_F(Desktop, ThePrinterSetUpChoosesPrinterAndPaperAndSaysOK) {
     QPrinter printer(QPrinter::HighResolution);
-    auto setup = moravel::platform::makePrinterSetup(main->FmPrint, printer);
+    auto setup = moravel::widgets::makePrinterSetup(main->FmPrint, printer);
     setup->show();
     EXPECT_EQ(setup->windowTitle(), QStringLiteral("印刷設定"));
     auto* buttons = setup->findChild<QDialogButtonBox*>();
@@ -458,7 +458,7 @@ TEST_F(Desktop, TabLeavesTheSummaryTablesAndPassesOverWhatTheOpenMenuCovers) {
 
 TEST_F(Desktop, ABoxWithAShortTextHasRoomForItsCaption) {
     for (const QString& text : {QStringLiteral("保存完了"), QStringLiteral("保存完了しました")}) {
-        auto box = moravel::platform::makeMessageBox(BoxKind::Information, main, text);
+        auto box = moravel::widgets::makeMessageBox(BoxKind::Information, main, text);
         box->show();
         QCoreApplication::processEvents();
         QFont bold = box->font();
@@ -480,7 +480,7 @@ TEST(WindowPlacement, AWindowOpensCentredOnItsOwnerAndInsideTheScreen) {
                           Case{{728, 778}, {-400, 300, 1020, 700}, {0, 261}}, // kept inside at the left
                           Case{{728, 778}, {1500, 600, 1020, 700}, {1192, 262}},
                           Case{{728, 1200}, {100, 50, 1020, 700}, {246, 0}}}) // taller than the screen
-        EXPECT_EQ(moravel::platform::placeOver(c.window, c.owner, screen), c.expected)
+        EXPECT_EQ(moravel::widgets::placeOver(c.window, c.owner, screen), c.expected)
             << c.owner.x() << "," << c.owner.y();
 }
 
@@ -491,7 +491,7 @@ TEST_F(Desktop, ThePrintWindowOpensOverTheMainWindowAndTheDateListDropsTwentyRow
     EXPECT_EQ(main->FmPrint->parentWidget(), main); // owned: it stays above the main window
     const QRect area = main->screen()->availableGeometry();
     EXPECT_EQ(main->FmPrint->pos(),
-              moravel::platform::placeOver(main->FmPrint->size(), main->frameGeometry(), area));
+              moravel::widgets::placeOver(main->FmPrint->size(), main->frameGeometry(), area));
     main->FmPrint->close();
 
     ASSERT_EQ(main->CbDateList->count(), 31);

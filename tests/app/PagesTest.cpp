@@ -11,9 +11,9 @@
 #include "graph/GraphPage.h"
 #include "graph/ImageView.h"
 #include "platform/Files.h"
-#include "platform/ScriptedDialogs.h"
 #include "platform/TextFile.h"
 #include "settings/SettingsPage.h"
+#include "widgets/ScriptedDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,7 +166,7 @@ TEST_F(Pages, TheCompliancePageShowsADayPerRowAndEmptiesWithoutDays) {
 }
 
 TEST_F(Pages, TheSettingsPageReadsAndRegistersTheSettingsFileOfTheDirectoryItIsGiven) {
-    moravel::platform::ScriptedDialogs dialogs;
+    moravel::widgets::ScriptedDialogs dialogs;
     dialogs.install();
     moravel::settings::SettingsPage page;
     page.TimeComboInit();
@@ -181,7 +181,7 @@ TEST_F(Pages, TheSettingsPageReadsAndRegistersTheSettingsFileOfTheDirectoryItIsG
     const QByteArray before = moravel::test::readBytes(dir + "MORVEL.TXT");
     // Not FAT32: write anyway; the directory; the file replaced.
     for (int i = 0; i < 3; ++i)
-        dialogs.answer(moravel::platform::Answer::Yes);
+        dialogs.answer(moravel::widgets::Answer::Yes);
     page.Register(dir);
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("保存完了しました"));
     EXPECT_EQ(moravel::test::readBytes(dir + "MORVEL.TXT"), before); // nothing changed, the same bytes

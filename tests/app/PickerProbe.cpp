@@ -2,9 +2,9 @@
 // presses Return, or presses Escape, and says what came back once the picker is gone: what a test
 // watches from outside when a volume beside the card does not answer.
 // picker-probe WORKING-FOLDER START TYPED  (an empty TYPED presses Escape)
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/FolderPicker.h"
+#include "widgets/Application.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FolderPicker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,14 +17,14 @@
 int main(int argc, char** argv) {
     if (argc != 4)
         return 2;
-    moravel::platform::prepareJapaneseEnvironment();
-    moravel::platform::Application app(argc, argv);
-    moravel::platform::setUpJapaneseDesktop(app);
+    moravel::widgets::prepareJapaneseEnvironment();
+    moravel::widgets::Application app(argc, argv);
+    moravel::widgets::setUpJapaneseDesktop(app);
     QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
     const QString typed = QString::fromLocal8Bit(argv[3]);
     QTimer::singleShot(0, [typed] {
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* picker = qobject_cast<moravel::platform::FolderPicker*>(window)) {
+            if (auto* picker = qobject_cast<moravel::widgets::FolderPicker*>(window)) {
                 if (typed.isEmpty()) {
                     QTest::keyClick(picker, Qt::Key_Escape);
                 } else {
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
                 }
             }
     });
-    const auto chosen = moravel::platform::dialogs().chooseDirectory(
+    const auto chosen = moravel::widgets::dialogs().chooseDirectory(
         nullptr, QStringLiteral("ディレクトリ指定"), QString::fromLocal8Bit(argv[2]));
     std::printf("%s\n", chosen ? qPrintable(QStringLiteral("chosen ") + *chosen) : "cancelled");
     std::fflush(stdout);

@@ -196,10 +196,10 @@ TEST_F(TimeHistory, CsvOfTheMarkedSecondsHasTheRowsOfTheRawConversion) {
     // One of the files is there already: the usual question, answered No, keeps it.
     moravel::test::writeBytes(out + "/20210301_104000-105000_LV.csv", "kept");
     dialogs.chooseFolder(out);
-    dialogs.answer(moravel::platform::Answer::No);
+    dialogs.answer(moravel::widgets::Answer::No);
     page->findChild<QPushButton*>("BtRawCsvSave")->click();
     EXPECT_TRUE(dialogs.unanswered().isEmpty()) << dialogs.unanswered().join('|').toStdString();
-    EXPECT_EQ(dialogs.texts("question"), QStringList{moravel::platform::overwriteQuestion(
+    EXPECT_EQ(dialogs.texts("question"), QStringList{moravel::widgets::overwriteQuestion(
                                              moravel::test::shown(out + "/20210301_104000-105000_LV.csv"))});
     EXPECT_EQ(dialogs.texts("information"),
               QStringList{QStringLiteral("CSVファイルを保存しました。\r\n20210301_104000-105000_LA.csv")});

@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-using moravel::platform::Answer;
 using moravel::test::cli;
 using moravel::test::CliResult;
 using moravel::test::MainWindowTest;
+using moravel::widgets::Answer;
 
 class CliSettings : public MainWindowTest {};
 

@@ -21,8 +21,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
-using moravel::platform::Answer;
 using moravel::test::MainWindowTest;
+using moravel::widgets::Answer;
 
 namespace {
 

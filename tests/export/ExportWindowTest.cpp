@@ -14,8 +14,8 @@
 #include <QRadioButton>
 #include <QTableView>
 
-using moravel::platform::Answer;
 using moravel::test::MainWindowTest;
+using moravel::widgets::Answer;
 
 namespace {
 
@@ -72,15 +72,14 @@ TEST_F(ExportWindow, TheSaveFolderStartsWhereTheLastSaveWentAndIsShownAsTheSyste
     EXPECT_EQ(window()->EdSaveDirectory->text(), QDir::toNativeSeparators(out()));
     dialogs.chooseFolder(out());
     window()->BtDirSettings->click();
-    EXPECT_EQ(
-        dialogs.texts("folder"),
-        QStringList({moravel::platform::defaultStartFolder(moravel::platform::FolderUse::Save), out()}));
+    EXPECT_EQ(dialogs.texts("folder"),
+              QStringList({moravel::widgets::defaultStartFolder(moravel::widgets::FolderUse::Save), out()}));
     // The card's picker keeps its own: the folder of the last card.
     dialogs.clear();
     dialogs.chooseFolder(QString());
     main->BtSelectDir->click();
     EXPECT_EQ(dialogs.texts("folder"), QStringList{tmp.filePath("card")});
-    EXPECT_EQ(card, moravel::platform::defaultStartFolder(moravel::platform::FolderUse::Card));
+    EXPECT_EQ(card, moravel::widgets::defaultStartFolder(moravel::widgets::FolderUse::Card));
 }
 
 TEST_F(ExportWindow, ADayRunWritesFiveFilesAndCloses) {

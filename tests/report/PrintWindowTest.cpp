@@ -14,8 +14,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
-using moravel::platform::Answer;
 using moravel::test::MainWindowTest;
+using moravel::widgets::Answer;
 
 namespace {
 

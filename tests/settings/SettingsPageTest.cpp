@@ -17,9 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using moravel::platform::Answer;
 using moravel::test::MainWindowTest;
 using moravel::test::ScratchVolume;
+using moravel::widgets::Answer;
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/Anchors.h"
+#include "widgets/Anchors.h"
 
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
 
-namespace moravel::platform {
+namespace moravel::widgets {
 
 namespace {
 
@@ -85,4 +85,4 @@ void anchor(QWidget* control, Qt::Edges edges) {
     filter->add(control, edges);
 }
 
-} // namespace moravel::platform
+} // namespace moravel::widgets

@@ -12,7 +12,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-namespace moravel::platform {
+namespace moravel::widgets {
 
 // Whether each of a row of boxes is checked.
 template <std::size_t N> std::array<bool, N> checkedStates(const std::array<QCheckBox*, N>& boxes) {
@@ -67,4 +67,4 @@ void fillCombo(QComboBox* combo, const QStringList& items);
 // The texts of a combo box's items, in order.
 QStringList comboItems(const QComboBox* combo);
 
-} // namespace moravel::platform
+} // namespace moravel::widgets

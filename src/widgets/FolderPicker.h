@@ -13,7 +13,7 @@ class QListWidgetItem;
 class QPushButton;
 class QToolButton;
 
-namespace moravel::platform {
+namespace moravel::widgets {
 
 // The folder picker. It reads folders on threads of their own and never waits for them: a folder
 // that does not answer (a stalled network or FUSE volume beside the card) leaves its list empty with
@@ -69,4 +69,4 @@ private:
 // Nothing when the person cancels.
 std::optional<QString> pickFolder(QWidget* owner, const QString& caption, const QString& start);
 
-} // namespace moravel::platform
+} // namespace moravel::widgets

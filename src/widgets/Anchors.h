@@ -5,11 +5,11 @@
 
 class QWidget;
 
-namespace moravel::platform {
+namespace moravel::widgets {
 
 // Keeps a control's distances to the named edges of its parent as they are now, whenever the
 // parent is resized: anchored left and right it stretches with the parent's width, anchored right
 // only it moves with the right edge, and the same for top and bottom.
 void anchor(QWidget* control, Qt::Edges edges);
 
-} // namespace moravel::platform
+} // namespace moravel::widgets

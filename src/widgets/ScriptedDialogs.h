@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "widgets/Dialogs.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace moravel::platform {
+namespace moravel::widgets {
 
 // Dialogs for tests and for runs without a person: every box is recorded in order, questions and
 // folder pickers take their answers from queues. A box that finds no queued answer is recorded as
@@ -73,4 +73,4 @@ private:
     bool m_installed = false;
 };
 
-} // namespace moravel::platform
+} // namespace moravel::widgets

@@ -1,7 +1,7 @@
-#include "platform/Dialogs.h"
+#include "widgets/Dialogs.h"
 
 #include "common/Text.h"
-#include "platform/FolderPicker.h"
+#include "widgets/FolderPicker.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,7 +28,7 @@
 
 #include <algorithm>
 
-namespace moravel::platform {
+namespace moravel::widgets {
 
 QString questionCaption() {
     return QStringLiteral("確認");
@@ -311,4 +311,4 @@ void rememberFolder(FolderUse use, const QString& folder) {
     lastFolder(use) = folder;
 }
 
-} // namespace moravel::platform
+} // namespace moravel::widgets

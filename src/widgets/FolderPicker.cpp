@@ -1,4 +1,4 @@
-#include "platform/FolderPicker.h"
+#include "widgets/FolderPicker.h"
 
 #include "platform/Folders.h"
 #include "platform/Volume.h"
@@ -18,7 +18,7 @@
 #include <mutex>
 #include <thread>
 
-namespace moravel::platform {
+namespace moravel::widgets {
 
 // What the reading threads hand their results to. A thread may outlive the picker (it waits on a
 // volume that does not answer); the picker takes its name off the mailbox as it goes, and what
@@ -97,14 +97,8 @@ FolderPicker::FolderPicker(QWidget* owner, const QString& caption, const QString
     addPlace(QStringLiteral("ホーム"), QDir::homePath());
     if (QDir::rootPath() == QLatin1String("/"))
         addPlace(QStringLiteral("/"), QStringLiteral("/"));
-    // The drives (Windows) and the removable volumes (Linux), from the system's lists alone: none of
-    // them is asked anything.
-    for (const QString& root : driveList())
-        if (root.size() == 3 && root.endsWith(QLatin1String(":/")))
-            addPlace(QDir::toNativeSeparators(root), root);
-        else if (root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/")) ||
-                 root.startsWith(QLatin1String("/mnt/")))
-            addPlace(QDir(root).dirName(), root);
+    for (const platform::CardPlace& place : platform::cardPlaces())
+        addPlace(place.label, place.path);
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("Folders"));
@@ -190,13 +184,13 @@ void FolderPicker::showFolder(const QString& folder) {
     m_slow.start(SlowMs);
     const quint64 request = ++m_request;
     std::thread([mailbox = m_mailbox, folder = m_folder, request] {
-        FolderListing listing = listFolders(folder);
+        platform::FolderListing listing = platform::listFolders(folder);
         mailbox->post([request, listing](FolderPicker& picker) {
             picker.listed(request, listing.folders, listing.error);
         });
         // Links and untyped entries are asked one by one, after the rest is shown.
         for (const QString& name : listing.unsure)
-            if (isFolder(folder + QLatin1Char('/') + name))
+            if (platform::isFolder(folder + QLatin1Char('/') + name))
                 mailbox->post([request, name](FolderPicker& picker) { picker.added(request, name); });
     }).detach();
 }
@@ -242,7 +236,7 @@ void FolderPicker::accept() {
     m_slowCheck.start(CheckMs);
     const quint64 request = ++m_check;
     std::thread([mailbox = m_mailbox, path, request] {
-        const bool folder = isFolder(path);
+        const bool folder = platform::isFolder(path);
         mailbox->post(
             [request, path, folder](FolderPicker& picker) { picker.checked(request, path, folder); });
     }).detach();
@@ -261,4 +255,4 @@ void FolderPicker::checked(quint64 request, const QString& path, bool folder) {
     QDialog::accept();
 }
 
-} // namespace moravel::platform
+} // namespace moravel::widgets

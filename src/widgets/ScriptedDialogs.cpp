@@ -1,8 +1,8 @@
-#include "platform/ScriptedDialogs.h"
+#include "widgets/ScriptedDialogs.h"
 
 #include <QGuiApplication>
 
-namespace moravel::platform {
+namespace moravel::widgets {
 
 ScriptedDialogs::ScriptedDialogs() = default;
 
@@ -93,4 +93,4 @@ void ScriptedDialogs::progressFinish() {
     m_progress.append(QStringLiteral("finish"));
 }
 
-} // namespace moravel::platform
+} // namespace moravel::widgets

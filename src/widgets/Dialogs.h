@@ -9,7 +9,7 @@ class QMessageBox;
 class QWidget;
 class QPrinter;
 
-namespace moravel::platform {
+namespace moravel::widgets {
 
 class FolderPicker;
 
@@ -75,4 +75,4 @@ std::unique_ptr<FolderPicker> makeFolderPicker(QWidget* owner, const QString& ca
 // The printer set-up: the printer (or a PDF file) and the paper; OK applies them to the printer.
 std::unique_ptr<QDialog> makePrinterSetup(QWidget* owner, QPrinter& printer);
 
-} // namespace moravel::platform
+} // namespace moravel::widgets

@@ -1,9 +1,9 @@
-#include "platform/Application.h"
+#include "widgets/Application.h"
 
 #include "common/Errors.h"
-#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Icon.h"
+#include "widgets/Dialogs.h"
 
 #include <QFont>
 #include <QIcon>
@@ -18,7 +18,7 @@
 #include <QTranslator>
 #include <QWidget>
 
-namespace moravel::platform {
+namespace moravel::widgets {
 
 namespace {
 
@@ -106,15 +106,15 @@ void setUpJapaneseDesktop(QApplication& app) {
         delete missing;
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(new ApplicationStyle(style));
-    QFont font = uiFont();
+    QFont font = platform::uiFont();
     font.setPixelSize(13);
     QApplication::setFont(font);
     // The desktop entry's name, and the icon for the windows' frames and the task bar.
-    QGuiApplication::setDesktopFileName(applicationId());
+    QGuiApplication::setDesktopFileName(platform::applicationId());
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(applicationIconImage(size)));
+        icon.addPixmap(QPixmap::fromImage(platform::applicationIconImage(size)));
     QApplication::setWindowIcon(icon);
 }
 
-} // namespace moravel::platform
+} // namespace moravel::widgets

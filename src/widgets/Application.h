@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <exception>
 
-namespace moravel::platform {
+namespace moravel::widgets {
 
 // The general error report: an error that no operation caught ends the running event handler, its
 // text is shown in a message box, and the application keeps running.
@@ -44,4 +44,4 @@ void prepareJapaneseEnvironment();
 // a font with Japanese glyphs; one style on every machine. Call once after the application object.
 void setUpJapaneseDesktop(QApplication& app);
 
-} // namespace moravel::platform
+} // namespace moravel::widgets

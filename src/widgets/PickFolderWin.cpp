@@ -1,5 +1,5 @@
-#include "platform/Dialogs.h"
-#include "platform/FolderPicker.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FolderPicker.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -8,7 +8,7 @@
 #include <shobjidl.h>
 #include <windows.h>
 
-namespace moravel::platform {
+namespace moravel::widgets {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::optional<QString> pickFolder(QWidget* owner, const QString& caption, const 
     return chosen;
 }
 
-} // namespace moravel::platform
+} // namespace moravel::widgets

@@ -1,7 +1,7 @@
-#include "platform/Dialogs.h"
-#include "platform/FolderPicker.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FolderPicker.h"
 
-namespace moravel::platform {
+namespace moravel::widgets {
 
 std::optional<QString> pickFolder(QWidget* owner, const QString& caption, const QString& start) {
     FolderPicker picker(owner, caption, start);
@@ -15,4 +15,4 @@ QString defaultStartFolder(FolderUse) {
     return QString();
 }
 
-} // namespace moravel::platform
+} // namespace moravel::widgets

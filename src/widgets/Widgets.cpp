@@ -1,4 +1,4 @@
-#include "platform/Widgets.h"
+#include "widgets/Widgets.h"
 
 #include <QScreen>
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace moravel::platform {
+namespace moravel::widgets {
 
 void setPixelFont(QWidget* w, int pixelSize) {
     QFont f = w->font();
@@ -118,4 +118,4 @@ QStringList comboItems(const QComboBox* combo) {
     return items;
 }
 
-} // namespace moravel::platform
+} // namespace moravel::widgets
