@@ -1,4 +1,5 @@
 #include "WindowTest.h"
+#include "platform/TextFile.h"
 
 #include "widgets/Dialogs.h"
 
@@ -41,6 +42,12 @@ void MainWindowTest::choosePeriod(int first, int last) {
     main->RbDateMMode->setChecked(true);
     main->CbDateListStart->setCurrentIndex(first);
     main->CbDateListStop->setCurrentIndex(last);
+}
+
+void MainWindowTest::damageDayFile(const QString& path) {
+    QStringList lines = moravel::platform::readLines(path);
+    lines[16] = QStringLiteral("x");
+    moravel::test::writeDeviceFile(path, lines);
 }
 
 } // namespace moravel::test

@@ -26,6 +26,9 @@ protected:
     void chooseDirectory(const QString& dir);
     // Selects month mode and a period by catalogue indexes.
     void choosePeriod(int first, int last);
+    // Damages the header of a day file (its line 16 is no longer empty): loading its day then says
+    // "….LAC は破損しています。" and puts the window into its error state, as a user meets it.
+    static void damageDayFile(const QString& path);
 
     QTemporaryDir tmp;
     moravel::widgets::ScriptedDialogs dialogs;

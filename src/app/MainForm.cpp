@@ -298,7 +298,7 @@ void TFmMain::AttachWindows() {
         FmCSVConvert->Inputs = [this] { return ExportInputsNow(); };
     if (FmPrint) {
         FmPrint->Inputs = [this] { return ReportInputsNow(); };
-        FmPrint->PeriodText = [this] { return TabItem1->EdDate->text(); };
+        FmPrint->PeriodText = [this] { return TabItem1->DateText(); };
     }
     if (FmDataView)
         connect(FmDataView, &TFmDataView::radioGroupChange, this, [this] { RadioGroupChange(); });
@@ -318,7 +318,7 @@ void TFmMain::FormCreate() {
     BtDriveListReflesh->hide();
     DateNumList.clear();
     DriveListCheck();
-    TabItem1->MmNotices->clear();
+    TabItem1->ClearNotices();
     DataListCreate();
     ModeComboInit();
     DataGridInit();
@@ -327,9 +327,7 @@ void TFmMain::FormCreate() {
     PlaceDayPanels(true);
     ShowModeLayouts(false);
     RbS->setChecked(true);
-    TabItem2->RbSB->setChecked(true);
-    TabItem2->CbSMode->setMaxVisibleItems(9);
-    TabItem2->CbVMode->setMaxVisibleItems(9);
+    TabItem2->FormCreate();
     errorFlag = false;
     const QStringList hours = moravel::hourItems();
     const QStringList halves = {QStringLiteral("00"), QStringLiteral("30")};
@@ -347,8 +345,8 @@ void TFmMain::FormShow() {
     if (FmMeasItemSettings)
         FmMeasItemSettings->FormCreate();
     RadioGroupChange();
-    CbSModeIndex = TabItem2->CbSMode->currentIndex();
-    CbVModeIndex = moravel::vibrationComboToStat(TabItem2->CbVMode->currentIndex());
+    CbSModeIndex = TabItem2->statIndex(0);
+    CbVModeIndex = moravel::vibrationComboToStat(TabItem2->statIndex(1));
 }
 
 void TFmMain::FormResize() {
@@ -573,24 +571,19 @@ void TFmMain::BtDateDownClick() {
 }
 
 void TFmMain::CbDateListStartChange() {
-    // A period is at most 31 days: its last day at most 30 entries after its first.
-    const int longest = moravel::data::MaxPeriodDays - 1;
-    const int first = CbDateListStart->currentIndex();
-    if (CbDateListStop->currentIndex() < first)
-        CbDateListStop->setCurrentIndex(first);
-    if (CbDateListStop->currentIndex() - first > longest)
-        CbDateListStop->setCurrentIndex(first + longest);
+    const int last =
+        moravel::data::periodOtherEnd(CbDateListStart->currentIndex(), CbDateListStop->currentIndex(), true);
+    if (last != CbDateListStop->currentIndex())
+        CbDateListStop->setCurrentIndex(last);
     if (!errorFlag)
         DataView();
 }
 
 void TFmMain::CbDateListStopChange() {
-    const int longest = moravel::data::MaxPeriodDays - 1;
-    const int last = CbDateListStop->currentIndex();
-    if (last < CbDateListStart->currentIndex())
-        CbDateListStart->setCurrentIndex(last);
-    if (last - CbDateListStart->currentIndex() > longest)
-        CbDateListStart->setCurrentIndex(last - longest);
+    const int first =
+        moravel::data::periodOtherEnd(CbDateListStop->currentIndex(), CbDateListStart->currentIndex(), false);
+    if (first != CbDateListStart->currentIndex())
+        CbDateListStart->setCurrentIndex(first);
     if (!errorFlag)
         DataView();
 }
@@ -603,8 +596,7 @@ void TFmMain::CbDateDModeClick() {
     }
     PlaceDayPanels(true);
     ShowModeLayouts(false);
-    TabItem2->RbSB->show();
-    TabItem2->RbSS->show();
+    TabItem2->showFormChoice(true);
     if (CbDateList->count() > 0) {
         DriveDataListCheck();
         CbDateListChange();
@@ -618,8 +610,7 @@ void TFmMain::CbDateMModeChange() {
     }
     PlaceDayPanels(false);
     ShowModeLayouts(true);
-    TabItem2->RbSB->hide();
-    TabItem2->RbSS->hide();
+    TabItem2->showFormChoice(false);
     if (errorFlag)
         return;
     if (CbDateList->count() > 0) {

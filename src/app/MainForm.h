@@ -69,7 +69,6 @@ public:
     QStringList DateNumList;
     // The days of the last load, for the compliance page (empty after a failure).
     QList<moravel::data::DayRecord> ComplianceDays;
-    int RefreshCount = 0; // how many times the central refresh ran; for tests and measurements
 
     // ---- start-up and window ----
     void FormCreate();
@@ -142,10 +141,6 @@ public:
     void DataGridReset();
     void CheckBoxClickTable();
     void CheckBoxClickTable2();
-    void Button9Click();
-    void Button10Click();
-    void Button11Click();
-    void Button12Click();
     void BtShowDataViewClick();
 
     // ---- graphs ----
@@ -156,14 +151,6 @@ public:
     void CbVModeChange();
     void CheckBoxClick();
     void CheckBoxClick2();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void BtMModeSClick();
-    void BtMModeVClick();
     void BtShowGraphClick();
     void GraphAreaSModeChange(int itemIndex);
     void GraphAreaVModeChange(int itemIndex);
@@ -257,4 +244,6 @@ private:
     void PlaceDayPanels(bool dayMode);
     void ShowModeLayouts(bool monthMode);
     int m_graphDraws = 0; // completed GraphDraw calls
+    // The reference values of the header shown (noise, vibration), as the day file writes them.
+    std::array<QString, 2> m_references;
 };

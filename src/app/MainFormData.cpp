@@ -66,24 +66,16 @@ moravel::data::DisplayChoices TFmMain::ChoicesNow() const {
     moravel::data::DisplayChoices c;
     c.selection = SelectionNow();
     c.dateTexts = moravel::widgets::comboItems(CbDateListStart);
-    c.lines = TabItem2->RbSS->isChecked();
     c.sStat = CbSModeIndex;
     c.vStat = CbVModeIndex;
-    c.sStatText.reset();
-    c.vStatText.reset();
-    if (TabItem2->CbSMode->currentIndex() >= 0)
-        c.sStatText = TabItem2->CbSMode->currentText();
-    if (TabItem2->CbVMode->currentIndex() >= 0)
-        c.vStatText = TabItem2->CbVMode->currentText();
-    c.sSeries = TabItem2->SeriesList(0);
-    c.vSeries = TabItem2->SeriesList(1);
-    c.sColumns = TabItem3->Columns(0);
-    c.vColumns = TabItem3->Columns(1);
+    TabItem2->addChoices(c);
+    TabItem3->addChoices(c);
     return c;
 }
 
 void TFmMain::ShowHeader(const moravel::data::HeaderView& header) {
     TabItem1->ShowHeader(header);
+    m_references = {header.items[moravel::ReferenceS], header.items[moravel::ReferenceV]};
     if (!header.dayText.isEmpty()) {
         if (FmGraphArea)
             FmGraphArea->showDate(header.dayText);
@@ -115,6 +107,7 @@ void TFmMain::TXTDataView() {
 
 void TFmMain::InitDataReset() {
     TabItem1->Clear();
+    m_references = {};
     if (FmGraphArea)
         FmGraphArea->showDate(QString());
     setWindowTitle(moravel::appName() + QStringLiteral("プラス"));
@@ -216,41 +209,19 @@ void TFmMain::ShowTimeHistory() {
         source.stems.append(DateNumList[i]);
         source.dayTexts.append(selection.text(i));
     }
-    source.noiseReference = TabItem1->EdReferenceS->text().toInt();
-    source.vibrationReference = TabItem1->EdReferenceV->text().toInt();
+    source.noiseReference = m_references[0].toInt();
+    source.vibrationReference = m_references[1].toInt();
     TabItem6->setSource(source);
 }
 
 void TFmMain::ShowEvent(const QString& stem, int first, int last) {
-    // Some context on either side: four times the event, at least two minutes.
-    const int length = std::max(120, 4 * (last - first));
-    const int middle = (first + last) / 2;
-    moravel::graph::TimeView view = moravel::graph::zoomed(
-        moravel::graph::TimeView{}, double(length) / moravel::data::SecondsPerDay, middle);
     TabControl1->setCurrentWidget(TabItem6);
-    TabItem6->showAt(stem, view, moravel::graph::TimeView{first, last});
+    TabItem6->showEventAt(stem, first, last);
 }
 
 void TFmMain::BtEventsCsvClick() {
-    if (ComplianceDays.isEmpty())
-        return;
-    const auto dir =
-        dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
-                                  moravel::widgets::startFolder(moravel::widgets::FolderUse::Save));
-    if (!dir)
-        return;
-    const QString first = DateNumToString(ComplianceDays.first().stem);
-    const QString last = DateNumToString(ComplianceDays.last().stem);
-    const QString name = QStringLiteral("イベント_") + first + (first == last ? QString() : u'_' + last) +
-                         QStringLiteral(".csv");
-    const QString path = moravel::platform::withSeparator(*dir) + name;
-    if (moravel::platform::fileExists(path) &&
-        dialogs().askYesNoCancel(this, moravel::widgets::overwriteQuestion(path)) !=
-            moravel::widgets::Answer::Yes)
-        return;
-    // A failed write is not caught here: it goes to the general error report.
-    moravel::platform::writeFileAtomically(path, moravel::csv::eventsCsv(TabItem5->EventsNow()));
-    dialogs().information(this, QStringLiteral("保存完了"));
+    TabItem5->SaveCsv(QStringLiteral("イベント_"),
+                      [this] { return moravel::csv::eventsCsv(TabItem5->EventsNow()); });
 }
 
 // ---- tables and the central refresh ----
@@ -264,7 +235,6 @@ void TFmMain::DataGridReset() {
 }
 
 void TFmMain::RadioGroupChange() {
-    ++RefreshCount;
     if (errorFlag)
         return;
     try {
@@ -304,22 +274,6 @@ void TFmMain::CheckBoxClickTable2() {
     RadioGroupChange();
 }
 
-void TFmMain::Button9Click() {
-    TabItem3->Button9Click();
-}
-
-void TFmMain::Button10Click() {
-    TabItem3->Button10Click();
-}
-
-void TFmMain::Button11Click() {
-    TabItem3->Button11Click();
-}
-
-void TFmMain::Button12Click() {
-    TabItem3->Button12Click();
-}
-
 void TFmMain::BtShowDataViewClick() {
     if (!FmDataView)
         return;
@@ -343,8 +297,8 @@ void TFmMain::GraphDraw() {
         return;
     try {
         const moravel::data::DisplayChoices choices = ChoicesNow();
-        const int sReference = TabItem1->Reference(0);
-        const int vReference = TabItem1->Reference(1);
+        const int sReference = moravel::toInt(m_references[0]);
+        const int vReference = moravel::toInt(m_references[1]);
         TabItem2->Draw(*this, choices, sReference, vReference);
         if (FmGraphArea && FmGraphArea->isVisible())
             TabItem2->DrawPair(FmGraphArea->ImSGraph, FmGraphArea->ImVGraph, *this, choices, sReference,
@@ -364,16 +318,16 @@ void TFmMain::RbSBChange() {
 void TFmMain::CbSModeChange() {
     if (errorFlag)
         return;
-    CbSModeIndex = TabItem2->CbSMode->currentIndex();
-    TabItem3->LbSMode->setText(TabItem2->CbSMode->currentText());
+    CbSModeIndex = TabItem2->statIndex(0);
+    TabItem3->showStatText(0, TabItem2->statText(0));
     RadioGroupChange();
 }
 
 void TFmMain::CbVModeChange() {
     if (errorFlag)
         return;
-    CbVModeIndex = moravel::vibrationComboToStat(TabItem2->CbVMode->currentIndex());
-    TabItem3->LbVMode->setText(TabItem2->CbVMode->currentText());
+    CbVModeIndex = moravel::vibrationComboToStat(TabItem2->statIndex(1));
+    TabItem3->showStatText(1, TabItem2->statText(1));
     RadioGroupChange();
 }
 
@@ -399,38 +353,6 @@ void TFmMain::CheckBoxClick2() {
     RadioGroupChange();
 }
 
-void TFmMain::Button1Click() {
-    TabItem2->Button1Click();
-}
-
-void TFmMain::Button2Click() {
-    TabItem2->Button2Click();
-}
-
-void TFmMain::Button3Click() {
-    TabItem2->Button3Click();
-}
-
-void TFmMain::Button4Click() {
-    TabItem2->Button4Click();
-}
-
-void TFmMain::Button5Click() {
-    TabItem2->Button5Click();
-}
-
-void TFmMain::Button6Click() {
-    TabItem2->Button6Click();
-}
-
-void TFmMain::BtMModeSClick() {
-    TabItem2->BtMModeSClick();
-}
-
-void TFmMain::BtMModeVClick() {
-    TabItem2->BtMModeVClick();
-}
-
 void TFmMain::BtShowGraphClick() {
     FmGraphArea->show();
     FmGraphArea->raise();
@@ -451,26 +373,8 @@ void TFmMain::ComplianceReset() {
 }
 
 void TFmMain::BtSummaryCsvClick() {
-    if (ComplianceDays.isEmpty())
-        return;
-    const moravel::data::Compliance compliance = ComplianceNow();
-    const auto dir =
-        dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
-                                  moravel::widgets::startFolder(moravel::widgets::FolderUse::Save));
-    if (!dir)
-        return;
-    const QString first = DateNumToString(ComplianceDays.first().stem);
-    const QString last = DateNumToString(ComplianceDays.last().stem);
-    const QString name =
-        QStringLiteral("集計_") + first + (first == last ? QString() : u'_' + last) + QStringLiteral(".csv");
-    const QString path = moravel::platform::withSeparator(*dir) + name;
-    if (moravel::platform::fileExists(path) &&
-        dialogs().askYesNoCancel(this, moravel::widgets::overwriteQuestion(path)) !=
-            moravel::widgets::Answer::Yes)
-        return;
-    // A failed write is not caught here: it goes to the general error report.
-    moravel::platform::writeFileAtomically(path, moravel::csv::complianceCsv(compliance));
-    dialogs().information(this, QStringLiteral("保存完了"));
+    TabItem5->SaveCsv(QStringLiteral("集計_"),
+                      [this] { return moravel::csv::complianceCsv(ComplianceNow()); });
 }
 
 // ---- device settings page ----

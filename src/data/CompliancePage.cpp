@@ -1,8 +1,11 @@
 #include "data/CompliancePage.h"
 
+#include "common/DateText.h"
 #include "common/LevelStat.h"
 #include "data/GridModel.h"
+#include "platform/Files.h"
 #include "widgets/Application.h"
+#include "widgets/Dialogs.h"
 #include "widgets/Widgets.h"
 
 #include <QComboBox>
@@ -190,6 +193,24 @@ void CompliancePage::ReadEvents() {
             return read;
         },
         [this](Read& read) { guarded([&] { EventsRead(read.days, read.error); }); });
+}
+
+void CompliancePage::SaveCsv(const QString& prefix, const std::function<QByteArray()>& bytes) {
+    if (m_days.isEmpty())
+        return;
+    const auto dir = widgets::dialogs().chooseDirectory(window(), QStringLiteral("ディレクトリ指定"),
+                                                        widgets::startFolder(widgets::FolderUse::Save));
+    if (!dir)
+        return;
+    const QString first = dateNumToString(m_days.first().stem);
+    const QString last = dateNumToString(m_days.last().stem);
+    const QString name = prefix + first + (first == last ? QString() : u'_' + last) + QStringLiteral(".csv");
+    const QString path = platform::withSeparator(*dir) + name;
+    if (platform::fileExists(path) &&
+        widgets::dialogs().askYesNoCancel(window(), widgets::overwriteQuestion(path)) != widgets::Answer::Yes)
+        return;
+    platform::writeFileAtomically(path, bytes());
+    widgets::dialogs().information(window(), QStringLiteral("保存完了"));
 }
 
 void CompliancePage::Cancel() {

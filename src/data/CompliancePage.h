@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -58,6 +59,10 @@ public:
     // The methods chosen.
     Method MethodS() const;
     Method MethodV() const;
+    // Asks for a folder and writes there a CSV file named `prefix` and the days shown
+    // (集計_20210301_20210303.csv), asking before it replaces one, and says so. A failed write throws
+    // (the general error report says it). Nothing without days shown.
+    void SaveCsv(const QString& prefix, const std::function<QByteArray()>& bytes);
     // Whether the raw seconds of the days are being read; the CSV buttons wait for them.
     bool Reading() const { return m_reading.busy(); }
 

@@ -132,6 +132,14 @@ void ItemsPage::ShowSettingsTexts(const ItemTexts& settings) {
         SetEditArrayText(i, settings[static_cast<size_t>(i)]);
 }
 
+void ItemsPage::ClearNotices() {
+    MmNotices->clear();
+}
+
+QString ItemsPage::DateText() const {
+    return EdDate->text();
+}
+
 void ItemsPage::Clear() {
     for (int i = 0; i < ItemCount; ++i)
         if (i != Notices)
@@ -155,10 +163,6 @@ ItemPage ItemsPage::ItemPageNow() const {
     for (size_t i = 0; i < 7; ++i)
         page.week[i] = WeekArray[i]->isChecked();
     return page;
-}
-
-int ItemsPage::Reference(int channel) const {
-    return toInt((channel == 0 ? EdReferenceS : EdReferenceV)->text());
 }
 
 } // namespace moravel::data

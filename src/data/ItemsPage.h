@@ -54,10 +54,11 @@ public:
     void ShowSettingsTexts(const ItemTexts& settings);
     // Empties every item, the weekdays, the LED times, the date and the date label.
     void Clear();
+    void ClearNotices();
+    // The measurement date or period shown.
+    QString DateText() const;
     // What the page shows, as the report and the period CSV take it.
     ItemPage ItemPageNow() const;
-    // The reference value of a channel (0 noise, 1 vibration) as the graphs draw it.
-    int Reference(int channel) const;
 };
 
 } // namespace moravel::data

@@ -7,6 +7,7 @@
 #include "data/DayHeader.h"
 #include "platform/Files.h"
 #include "platform/TextFile.h"
+#include <algorithm>
 
 namespace moravel::data {
 
@@ -107,6 +108,11 @@ std::optional<QString> dataRead(const QString& lacPath, const QString& lvcPath, 
     } catch (const std::exception&) {
         return lvcPath + QStringLiteral("\r\n") + QStringLiteral("データが存在していません");
     }
+}
+
+int periodOtherEnd(int at, int other, bool firstSet) {
+    const int longest = MaxPeriodDays - 1;
+    return firstSet ? std::clamp(other, at, at + longest) : std::clamp(other, at - longest, at);
 }
 
 HeaderResult initDataView(bool errorFlag, const Selection& selection, QStringList& lac, QStringList& lvc) {

@@ -41,6 +41,10 @@ struct Selection {
     QString text(int i) const;
 };
 
+// A period's other end once one end was set to `at`: the period runs forward and holds at most
+// MaxPeriodDays days. `other` is the other end's catalogue index; `firstSet` says which end was set.
+int periodOtherEnd(int at, int other, bool firstSet);
+
 // What the item page shows of a loaded header.
 struct HeaderView {
     ItemTexts items; // the .LAC header's items: lines 0..8 without commas, the two references

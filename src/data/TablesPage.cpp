@@ -124,6 +124,15 @@ std::array<QCheckBox*, 9> TablesPage::VTableBoxes() const {
             CbVTableL90, CbVTableL95, CbVTableLmin, CbVTableLmax};
 }
 
+void TablesPage::addChoices(DisplayChoices& choices) const {
+    choices.sColumns = Columns(0);
+    choices.vColumns = Columns(1);
+}
+
+void TablesPage::showStatText(int channel, const QString& text) {
+    (channel == 0 ? LbSMode : LbVMode)->setText(text);
+}
+
 QList<int> TablesPage::Columns(int channel) const {
     return checkedStats(widgets::checkedStates(channel == 0 ? STableBoxes() : VTableBoxes()));
 }

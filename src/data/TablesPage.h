@@ -50,6 +50,10 @@ public:
     std::array<QCheckBox*, 9> VTableBoxes() const;
     // The levels of the checked columns of a channel (0 noise, 1 vibration), in LevelStat order.
     QList<int> Columns(int channel) const;
+    // Puts the columns of both channels into the choices.
+    void addChoices(DisplayChoices& choices) const;
+    // The caption of a channel's level (0 noise, 1 vibration) over its day table.
+    void showStatText(int channel, const QString& text);
 
     // Day or month layout.
     void ShowMode(bool monthMode);

@@ -336,6 +336,37 @@ void GraphPage::Draw(const data::CardData& data, const data::DisplayChoices& cho
         DrawPair(ImGraphMS, ImGraphMV, data, choices, sReference, vReference);
 }
 
+void GraphPage::addChoices(data::DisplayChoices& choices) const {
+    choices.lines = RbSS->isChecked();
+    choices.sStatText.reset();
+    choices.vStatText.reset();
+    if (CbSMode->currentIndex() >= 0)
+        choices.sStatText = CbSMode->currentText();
+    if (CbVMode->currentIndex() >= 0)
+        choices.vStatText = CbVMode->currentText();
+    choices.sSeries = SeriesList(0);
+    choices.vSeries = SeriesList(1);
+}
+
+int GraphPage::statIndex(int channel) const {
+    return (channel == 0 ? CbSMode : CbVMode)->currentIndex();
+}
+
+QString GraphPage::statText(int channel) const {
+    return (channel == 0 ? CbSMode : CbVMode)->currentText();
+}
+
+void GraphPage::FormCreate() {
+    RbSB->setChecked(true);
+    CbSMode->setMaxVisibleItems(9);
+    CbVMode->setMaxVisibleItems(9);
+}
+
+void GraphPage::showFormChoice(bool shown) {
+    RbSB->setVisible(shown);
+    RbSS->setVisible(shown);
+}
+
 void GraphPage::Button1Click() {
     for (QCheckBox* box : SSeriesBoxes())
         box->setChecked(true);

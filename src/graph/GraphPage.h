@@ -62,8 +62,18 @@ public:
     std::array<QCheckBox*, 9> VSeriesBoxes() const;
     // The levels of the checked series of a channel (0 noise, 1 vibration), in LevelStat order.
     QList<int> SeriesList(int channel) const;
+    // Puts what this page chooses into the choices: the graph's form, the level combos' captions and
+    // the series of both channels.
+    void addChoices(data::DisplayChoices& choices) const;
+    // The level chosen in a channel's combo (0 noise, 1 vibration), as the combo lists it; -1 for none.
+    int statIndex(int channel) const;
+    QString statText(int channel) const;
+    // The form buttons, shown in day mode only.
+    void showFormChoice(bool shown);
 
     void ModeComboInit();
+    // The choices of start-up: bars, nine levels in sight in each combo.
+    void FormCreate();
     // Day or month layout.
     void ShowMode(bool monthMode);
     // Shows the level combos with bars, the series buttons with lines.

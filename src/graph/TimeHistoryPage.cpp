@@ -113,6 +113,12 @@ void TimeHistoryPage::showDay(int index) {
     update();
 }
 
+void TimeHistoryPage::showEventAt(const QString& stem, int first, int last) {
+    const int length = std::max(120, 4 * (last - first));
+    const int middle = (first + last) / 2;
+    showAt(stem, zoomed(TimeView{}, double(length) / data::SecondsPerDay, middle), TimeView{first, last});
+}
+
 void TimeHistoryPage::showAt(const QString& stem, const TimeView& view, const TimeView& selection) {
     const int index = static_cast<int>(m_source.stems.indexOf(stem));
     if (index < 0)

@@ -44,6 +44,9 @@ public:
     void showDay(int index);
     // Shows the day `stem` of the source at `view` with `selection` marked, once it is read.
     void showAt(const QString& stem, const TimeView& view, const TimeView& selection);
+    // Shows an event of the day `stem`, seconds [first, last), marked, with some time on either side:
+    // four times the event, at least two minutes.
+    void showEventAt(const QString& stem, int first, int last);
 
     // Whether a day is being read, the day shown, and the line said instead of a day.
     bool loading() const { return m_loading; }

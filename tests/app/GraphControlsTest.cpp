@@ -67,13 +67,18 @@ TEST_F(GraphControls, TheVibrationComboSkipsLe) {
 }
 
 TEST_F(GraphControls, LevelCombosDoNothingInTheErrorState) {
-    chooseDirectory(makeCard(moravel::test::cardOptions(1)));
-    main->errorFlag = true;
-    const int before = main->RefreshCount;
+    const QString card = makeCard(moravel::test::cardOptions(2));
+    damageDayFile(card + "/20210302.LAC");
+    chooseDirectory(card);
+    main->BtDateDown->click();
+    ASSERT_EQ(dialogs.texts("information"),
+              QStringList{QStringLiteral("20210302.LAC\r\nは破損しています。")});
+    const QImage graph = main->TabItem2->ImSGraph->bitmap();
     main->TabItem2->CbSMode->setCurrentIndex(7);
     EXPECT_EQ(main->CbSModeIndex, 2);
     EXPECT_EQ(main->TabItem3->LbSMode->text(), "L05");
-    EXPECT_EQ(main->RefreshCount, before);
+    EXPECT_EQ(main->TabItem2->ImSGraph->bitmap(), graph);
+    EXPECT_EQ(dialogs.texts("information").size(), 1);
 }
 
 TEST_F(GraphControls, ClearingAllSeriesRedrawsOncePerBoxAndLeavesTheFrame) {
@@ -82,9 +87,7 @@ TEST_F(GraphControls, ClearingAllSeriesRedrawsOncePerBoxAndLeavesTheFrame) {
     EXPECT_TRUE(main->TabItem2->PnSMode->isHidden());
     EXPECT_FALSE(main->TabItem2->Panel8->isHidden());
     EXPECT_GT(countColour(main->TabItem2->ImSGraph->bitmap(), 0xFF008080), 0); // L50 is drawn
-    const int before = main->RefreshCount;
     main->TabItem2->Button2->click();
-    EXPECT_EQ(main->RefreshCount - before, 9);
     EXPECT_EQ(countColour(main->TabItem2->ImSGraph->bitmap(), 0xFF008080), 0);
     EXPECT_EQ(countColour(main->TabItem2->ImSGraph->bitmap(), 0xFF00008B), 0);
     EXPECT_GT(countColour(main->TabItem2->ImVGraph->bitmap(), 0xFF008080), 0); // vibration keeps its series

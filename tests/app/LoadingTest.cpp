@@ -170,9 +170,12 @@ TEST_F(Loading, ADayOfThePeriodWithoutDataRowsAbandonsThePeriod) {
 }
 
 TEST_F(Loading, ChangingTheTimeWindowInTheErrorStateOfMonthMode) {
-    chooseDirectory(makeCard(moravel::test::cardOptions(2)));
-    main->RbDateMMode->setChecked(true);
-    main->errorFlag = true;
+    const QString card = makeCard(moravel::test::cardOptions(2));
+    damageDayFile(card + "/20210301.LAC");
+    chooseDirectory(card);
+    choosePeriod(0, 1);
+    ASSERT_EQ(dialogs.texts("information"),
+              QStringList{QStringLiteral("20210301.LAC\r\nは破損しています。")});
     dialogs.clear();
     main->CbDataStartH->setCurrentIndex(3);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("データは破損しています。")});

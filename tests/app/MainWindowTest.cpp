@@ -111,12 +111,19 @@ TEST_F(MainWindow, ADirectoryWithoutDaysLeavesTheButtonsDisabled) {
 }
 
 TEST_F(MainWindow, CancellingThePickerChangesNothingButClearsTheErrorState) {
-    chooseDirectory(makeCard(moravel::test::cardOptions(2)));
-    main->errorFlag = true;
+    const QString card = makeCard(moravel::test::cardOptions(2));
+    damageDayFile(card + "/20210302.LAC");
+    chooseDirectory(card);
+    main->BtDateDown->click();
+    main->BtDateDown->click(); // nothing happens in the error state
+    ASSERT_EQ(main->CbDateList->currentIndex(), 1);
     dialogs.cancelFolder();
     main->BtSelectDir->click();
-    EXPECT_FALSE(main->errorFlag);
     EXPECT_EQ(main->CbDateList->count(), 2);
+    // The days can be chosen again.
+    main->BtDateDown->click();
+    EXPECT_EQ(main->CbDateList->currentIndex(), 0);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("もらべる - 2021年03月01日"));
 }
 
 TEST_F(MainWindow, ACardGivenAtStartOpensAsChosenOrIsSaidAsThePickerSaysIt) {
@@ -228,10 +235,16 @@ TEST_F(MainWindow, NavigationWrapsAround) {
     EXPECT_EQ(main->CbDateList->currentIndex(), 0);
     main->BtDateDown->click();
     EXPECT_EQ(main->CbDateList->currentIndex(), 1);
-    main->errorFlag = true;
+    // A damaged day puts the window into its error state: the buttons do nothing then.
+    damageDayFile(main->EdSelectDir->text() + "/20210303.LAC");
     main->BtDateDown->click();
-    EXPECT_EQ(main->CbDateList->currentIndex(), 1); // nothing happens in the error state
-    EXPECT_EQ(dialogs.boxes().size(), 1u);
+    ASSERT_EQ(main->CbDateList->currentIndex(), 2);
+    main->BtDateDown->click();
+    EXPECT_EQ(main->CbDateList->currentIndex(), 2);
+    main->BtDateUp->click();
+    EXPECT_EQ(main->CbDateList->currentIndex(), 2);
+    EXPECT_EQ(dialogs.texts("information"),
+              QStringList{QStringLiteral("20210303.LAC\r\nは破損しています。")});
 }
 
 TEST_F(MainWindow, ThePeriodStaysWithinOneTo31Days) {

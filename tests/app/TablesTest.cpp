@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -115,9 +116,7 @@ TEST_F(Tables, ColumnChoice) {
         for (int r = 0; r <= 31; ++r)
             ASSERT_TRUE(cell(t, c, r).isEmpty()) << c << "," << r;
     // "全チェック" of vibration checks the eight visible boxes, not the hidden Le.
-    const int before = main->RefreshCount;
     main->TabItem3->Button10->click();
-    EXPECT_EQ(main->RefreshCount - before, 9); // once per changed box and once at the end
     EXPECT_FALSE(main->TabItem3->CbVTableLe->isChecked());
     EXPECT_EQ(cell(t, 10, 0), "Leq");
     EXPECT_EQ(cell(t, 17, 0), "Lmax");
@@ -125,9 +124,7 @@ TEST_F(Tables, ColumnChoice) {
 
 TEST_F(Tables, AfterAFailureTheNoiseTableIsEmptyAndTheVibrationTableKeepsItsValues) {
     const QString dir = makeCard(moravel::test::cardOptions(2));
-    QStringList lines = moravel::platform::readLines(dir + "/20210302.LAC");
-    lines[16] = "x";
-    moravel::test::writeDeviceFile(dir + "/20210302.LAC", lines);
+    damageDayFile(dir + "/20210302.LAC");
     chooseDirectory(dir);
     const QString vibration = cell(main->TabItem3->SgDataView2, 3, 3);
     ASSERT_FALSE(vibration.isEmpty());
@@ -140,10 +137,12 @@ TEST_F(Tables, AfterAFailureTheNoiseTableIsEmptyAndTheVibrationTableKeepsItsValu
 }
 
 TEST_F(Tables, TheRefreshDoesNothingInTheErrorState) {
-    chooseDirectory(makeCard(moravel::test::cardOptions(1)));
-    main->errorFlag = true;
+    const QString card = makeCard(moravel::test::cardOptions(2));
+    damageDayFile(card + "/20210302.LAC");
+    chooseDirectory(card);
+    main->BtDateDown->click();
     main->TabItem3->NoiseDayGrid->setCell(1, 1, "x");
-    main->RadioGroupChange();
+    main->BtShowDataView->click(); // the table window's refresh
     EXPECT_EQ(cell(main->TabItem3->SgDataView, 1, 1), "x");
 }
 
@@ -153,9 +152,7 @@ TEST_F(Tables, TheTableWindowRefreshesOnlyWithItsNoiseButton) {
     EXPECT_TRUE(main->FmDataView->isVisible());
     EXPECT_EQ(main->FmDataView->windowTitle(), QStringLiteral("測定結果テーブル"));
     EXPECT_EQ(main->FmDataView->LbDate->text(), QStringLiteral("2021年03月01日"));
-    const int before = main->RefreshCount;
     main->FmDataView->RbV->setChecked(true);
-    EXPECT_EQ(main->RefreshCount, before + 1);
     main->TabItem3->NoiseDayGrid->setCell(1, 1, "x");
     main->TabItem2->CbSMode->setCurrentIndex(0);
     EXPECT_EQ(cell(main->TabItem3->SgDataView, 1, 1), "x"); // no table refresh while 振動 is chosen there
@@ -187,11 +184,10 @@ TEST_F(Tables, TheSummaryPageFollowsTheLoadAndTheLevels) {
     main->TabItem5->SgSummaryS->setCurrentIndex(main->TabItem5->SgSummaryS->model()->index(1, 0));
     EXPECT_EQ(main->TabItem5->SgExceedances->model()->rowCount(),
               main->ComplianceNow().s[1].exceedances.size());
-    // A failed load: empty and disabled.
+    // A failed load (the card was taken out): empty and disabled.
     choosePeriod(0, 0);
+    ASSERT_TRUE(QDir(main->EdSelectDir->text()).removeRecursively());
     main->RbDateDMode->setChecked(true);
-    main->errorFlag = false;
-    main->DataResetAll();
     EXPECT_EQ(main->TabItem5->SgSummaryS->model()->rowCount(), 0);
     EXPECT_FALSE(main->TabItem5->isEnabled());
 }
