@@ -109,7 +109,7 @@ TFmMain::TFmMain() {
         page->setAttribute(Qt::WA_StyledBackground, true);
         TabControl1->addTab(page, QString::fromUtf8(pages[i].second));
     }
-    // A fifth page that is never shown: it only carries controls that other code relies on.
+    // A seventh page that is never shown: it only carries controls that other code relies on.
     TabItem7 = make<QWidget>(this, "TabItem7", QRect(0, 0, 400, 120));
     TabItem7->hide();
     anchor(TabControl1, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
