@@ -1,5 +1,6 @@
 // The compliance of a day or a period with the reference values on standard output: text, CSV or JSON.
 #include "cli/Cli.h"
+#include "common/DateText.h"
 #include "common/Errors.h"
 #include "common/LevelStat.h"
 #include "data/Compliance.h"
@@ -43,7 +44,7 @@ QByteArray complianceJson(const data::Compliance& s) {
             QStringList runs;
             for (const data::Exceedance& r : d.exceedances)
                 runs.append(QStringLiteral("{\"start\": %1, \"end\": %2, \"entries\": %3, \"peak\": %4}")
-                                .arg(jsonString(data::clockText(r.start)), jsonString(data::clockText(r.end)))
+                                .arg(jsonString(minuteOfDayText(r.start)), jsonString(minuteOfDayText(r.end)))
                                 .arg(r.entries)
                                 .arg(data::levelText(r.peak)));
             // Under a maxima method the judged figures need the raw seconds: not known without them.
@@ -63,7 +64,7 @@ QByteArray complianceJson(const data::Compliance& s) {
                     .arg(d.entries)
                     .arg(d.valid)
                     .arg(jsonNumber(d.leq), known ? jsonNumber(d.max) : none,
-                         known && d.max ? jsonString(data::clockText(d.maxTime)) : none,
+                         known && d.max ? jsonString(minuteOfDayText(d.maxTime)) : none,
                          known ? QString::number(d.exceededEntries) : none,
                          known ? u'[' + runs.join(QStringLiteral(", ")) + u']' : none)
                     .arg(d.recorded ? "true" : "false")
@@ -114,14 +115,14 @@ QString complianceText(const data::Compliance& s) {
                                                : none,
                             -5)
                        .arg(!d.knownByMethod() ? QStringLiteral("?")
-                            : d.max            ? data::clockText(d.maxTime)
+                            : d.max            ? minuteOfDayText(d.maxTime)
                                                : none,
                             -5)
                        .arg(d.knownByMethod() ? Cli::tr("%1 min").arg(10 * d.exceededEntries)
                                               : Cli::tr("not known"));
             for (const data::Exceedance& r : d.exceedances)
                 out += Cli::tr("            above the reference %1-%2, %3, peak %4\n")
-                           .arg(data::clockText(r.start), data::clockText(r.end),
+                           .arg(minuteOfDayText(r.start), minuteOfDayText(r.end),
                                 r.entries == 1 ? Cli::tr("1 entry") : Cli::tr("%1 entries").arg(r.entries))
                            .arg(data::levelText(r.peak));
             if (!d.warning.isEmpty())

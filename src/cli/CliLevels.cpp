@@ -2,6 +2,7 @@
 // samples themselves, as text, CSV or JSON.
 #include "cli/Cli.h"
 #include "common/Checked.h"
+#include "common/DateText.h"
 #include "data/Compliance.h"
 #include "data/Raw.h"
 #include "export/Csv.h"
@@ -38,10 +39,6 @@ int clockSecond(const QString& option, const QString& text, bool end) {
     return values[0] * 3600 + values[1] * 60 + values[2];
 }
 
-QString secondText(int second) {
-    return QString::asprintf("%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
-}
-
 const struct {
     const char* name;
     int seconds;
@@ -61,7 +58,7 @@ QString level(int deci, bool valid, const QString& none) {
 QStringList statistics(const data::IntervalStats& s, const QString& none) {
     const bool v = s.valid > 0;
     return {QString::number(s.valid), level(s.leq, v, none),
-            level(s.lmax, v, none),   v ? secondText(s.lmaxAt) : none,
+            level(s.lmax, v, none),   v ? secondOfDayText(s.lmaxAt) : none,
             level(s.lmin, v, none),   level(s.l05, v, none),
             level(s.l10, v, none),    level(s.l50, v, none),
             level(s.l90, v, none),    level(s.l95, v, none)};
@@ -88,7 +85,7 @@ QByteArray levelsJson(const data::RawDay& day, const QString& only, const QStrin
                 rows.append(QStringLiteral("{\"start\": %1, \"valid\": %2, \"leq\": %3, \"lmax\": %4, "
                                            "\"lmax_time\": %5, \"lmin\": %6, \"l05\": %7, \"l10\": %8, "
                                            "\"l50\": %9, \"l90\": %10, \"l95\": %11}")
-                                .arg(jsonString(secondText(t)), v[0], v[1], v[2],
+                                .arg(jsonString(secondOfDayText(t)), v[0], v[1], v[2],
                                      s.valid ? jsonString(v[3]) : v[3], v[4], v[5], v[6], v[7])
                                 .arg(v[8], v[9]));
             }
@@ -100,8 +97,8 @@ QByteArray levelsJson(const data::RawDay& day, const QString& only, const QStrin
                               rows.join(QStringLiteral(", "))));
     }
     return QStringLiteral("{\"date\": %1, \"from\": %2, \"to\": %3, \"step\": %4, \"channels\": {%5}}\n")
-        .arg(jsonString(data::isoDate(stem)), jsonString(secondText(from)), jsonString(secondText(to)),
-             jsonString(stepName), items.join(QStringLiteral(", ")))
+        .arg(jsonString(data::isoDate(stem)), jsonString(secondOfDayText(from)),
+             jsonString(secondOfDayText(to)), jsonString(stepName), items.join(QStringLiteral(", ")))
         .toUtf8();
 }
 
@@ -123,7 +120,8 @@ int commandLevels(const Arguments& a) {
     const int to =
         a.has("--to") ? clockSecond(QStringLiteral("--to"), a.value("--to"), true) : data::SecondsPerDay;
     if (to <= from)
-        throw UsageError{Cli::tr("--to %1 is not after --from %2").arg(secondText(to), secondText(from))};
+        throw UsageError{
+            Cli::tr("--to %1 is not after --from %2").arg(secondOfDayText(to), secondOfDayText(from))};
     const QString only = a.value("--channel");
     if (a.has("--channel") && only != u"S" && only != u"V")
         throw UsageError{Cli::tr("--channel %1: the channels are S and V").arg(only)};
@@ -159,7 +157,7 @@ int commandLevels(const Arguments& a) {
             if (c.raw->empty())
                 continue;
             for (int t = from; t < to; t += step) {
-                const QString head = date + u' ' + secondText(t) + u',' + QLatin1String(c.name) + u',';
+                const QString head = date + u' ' + secondOfDayText(t) + u',' + QLatin1String(c.name) + u',';
                 if (step == 1) {
                     const std::int16_t v = c.raw->seconds[static_cast<size_t>(t)];
                     out.row(head + level(v, v != data::RawGap, QString()));
@@ -188,23 +186,23 @@ int commandLevels(const Arguments& a) {
             for (int t = from; t < to; t += step) {
                 if (step == 1) {
                     const std::int16_t v = c.raw->seconds[static_cast<size_t>(t)];
-                    text += secondText(t) +
+                    text += secondOfDayText(t) +
                             QStringLiteral("  %1\n").arg(level(v, v != data::RawGap, QStringLiteral("-")), 5);
                     continue;
                 }
                 const QStringList v =
                     statistics(data::intervalStats(*c.raw, t, std::min(t + step, to)), QStringLiteral("-"));
-                text += secondText(t) + QStringLiteral("  %1 %2 %3  %4 %5 %6 %7 %8 %9 %10\n")
-                                            .arg(v[0], 5)
-                                            .arg(v[1], 5)
-                                            .arg(v[2], 5)
-                                            .arg(v[3], -8)
-                                            .arg(v[4], 5)
-                                            .arg(v[5], 5)
-                                            .arg(v[6], 5)
-                                            .arg(v[7], 5)
-                                            .arg(v[8], 5)
-                                            .arg(v[9], 5);
+                text += secondOfDayText(t) + QStringLiteral("  %1 %2 %3  %4 %5 %6 %7 %8 %9 %10\n")
+                                                 .arg(v[0], 5)
+                                                 .arg(v[1], 5)
+                                                 .arg(v[2], 5)
+                                                 .arg(v[3], -8)
+                                                 .arg(v[4], 5)
+                                                 .arg(v[5], 5)
+                                                 .arg(v[6], 5)
+                                                 .arg(v[7], 5)
+                                                 .arg(v[8], 5)
+                                                 .arg(v[9], 5);
             }
         }
         bytes = text.toUtf8();
@@ -229,7 +227,8 @@ int commandRawGraph(const Arguments& a) {
     const int to =
         a.has("--to") ? clockSecond(QStringLiteral("--to"), a.value("--to"), true) : data::SecondsPerDay;
     if (to <= from)
-        throw UsageError{Cli::tr("--to %1 is not after --from %2").arg(secondText(to), secondText(from))};
+        throw UsageError{
+            Cli::tr("--to %1 is not after --from %2").arg(secondOfDayText(to), secondOfDayText(from))};
     const QString file = QFileInfo(a.positional[1]).absoluteFilePath();
     const QString ext = extensionOf(file);
     if (ext != u"png" && ext != u"bmp" && ext != u"jpg" && ext != u"pdf")
@@ -251,8 +250,9 @@ int commandRawGraph(const Arguments& a) {
     moravel::tryToInt(l.page.items[ReferenceS], references[0]);
     moravel::tryToInt(l.page.items[ReferenceV], references[1]);
     // The day and the interval on a line above the graph.
-    const QString title = l.selection.text(l.selection.day) + QStringLiteral("　") + secondText(from) +
-                          QStringLiteral("～") + secondText(to) + QStringLiteral("　生データ（毎秒の値）");
+    const QString title = l.selection.text(l.selection.day) + QStringLiteral("　") + secondOfDayText(from) +
+                          QStringLiteral("～") + secondOfDayText(to) +
+                          QStringLiteral("　生データ（毎秒の値）");
     auto draw = [&](QPainter& p) {
         p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
         QFont font = platform::uiFont();

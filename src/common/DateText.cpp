@@ -8,6 +8,16 @@
 
 namespace moravel {
 
+QString secondOfDayText(int second) {
+    return QString::asprintf("%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
+}
+
+QString minuteOfDayText(int minute) {
+    return QStringLiteral("%1:%2")
+        .arg(minute / 60, 2, 10, QLatin1Char('0'))
+        .arg(minute % 60, 2, 10, QLatin1Char('0'));
+}
+
 QString dateNumToString(const QString& stem) {
     return stem.left(4) + QStringLiteral("年") + stem.mid(4, 2) + QStringLiteral("月") + stem.mid(6, 2) +
            QStringLiteral("日");

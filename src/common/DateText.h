@@ -10,6 +10,11 @@ namespace moravel {
 // The catalogue text of a day stem yyyymmdd: yyyy年mm月dd日.
 QString dateNumToString(const QString& stem);
 
+// A second of the day as hh:mm:ss; the day's end, 86400, as 24:00:00.
+QString secondOfDayText(int second);
+// A minute of the day as hh:mm; the day's end, 1440, as 24:00.
+QString minuteOfDayText(int minute);
+
 // A point in time read from a data row, to the second.
 struct Stamp {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;

@@ -68,7 +68,7 @@ QString levelText(double level) {
 QString windowText(const TimeWindow& window) {
     if (window.start == window.stop)
         return QStringLiteral("00:00-24:00");
-    return clockText(window.start) + u'-' + clockText(window.stop);
+    return minuteOfDayText(window.start) + u'-' + minuteOfDayText(window.stop);
 }
 
 QStringList complianceHeadings() {
@@ -103,7 +103,7 @@ QStringList complianceCells(const ChannelDay& d) {
             coverage,
             d.leq ? levelText(*d.leq) : none,
             d.max ? levelText(*d.max) : none,
-            d.max ? clockText(d.maxTime) : none,
+            d.max ? minuteOfDayText(d.maxTime) : none,
             QString::number(10 * d.exceededEntries)};
 }
 
@@ -116,12 +116,6 @@ QString warningCell(const ChannelDay& day, const QString& unit) {
 
 QString coverageText(const ChannelDay& day) {
     return day.entries > 0 ? QString::number(100.0 * day.valid / day.entries, 'f', 1) : QString();
-}
-
-QString clockText(int minutes) {
-    return QStringLiteral("%1:%2")
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString isoDate(const QString& stem) {
@@ -149,7 +143,7 @@ ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& ch
                                                       : QStringLiteral("は数値ではありません。");
         throw DataError(channel.file +
                         QStringLiteral("\r\nは破損しています。%1の%2「%3」")
-                            .arg(clockText(10 * b.slot), levelStatName(b.stat), excerpt(b.text)) +
+                            .arg(minuteOfDayText(10 * b.slot), levelStatName(b.stat), excerpt(b.text)) +
                         what);
     }
     d.weekday = date.dayOfWeek() - 1;

@@ -144,8 +144,6 @@ QString windowText(const TimeWindow& window);
 // The share of the window's intervals that hold a level, in percent with one decimal ("98.6"); empty
 // without intervals.
 QString coverageText(const ChannelDay& day);
-// "HH:MM" of minutes after midnight; 1440 is "24:00".
-QString clockText(int minutes);
 // "yyyy-mm-dd" of a stem yyyymmdd.
 QString isoDate(const QString& stem);
 

@@ -53,10 +53,6 @@ QList<QStringList> rows(const QList<ChannelDay>& days) {
     return out;
 }
 
-QString clockOf(int second) {
-    return QString::asprintf("%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
-}
-
 // The methods each channel offers: its practice's, and for noise Lmax as a figure to compare.
 QList<Method> offered(bool vibration) {
     QList<Method> methods = practiceMethods(vibration);
@@ -320,7 +316,8 @@ void CompliancePage::ShowRow(const Compliance& compliance, int channel, int row)
     const ChannelDay& day = days[row];
     QList<QStringList> runs;
     for (const Exceedance& r : day.exceedances)
-        runs.append({clockText(r.start), clockText(r.end), QString::number(r.entries), levelText(r.peak)});
+        runs.append({minuteOfDayText(r.start), minuteOfDayText(r.end), QString::number(r.entries),
+                     levelText(r.peak)});
     m_runs->setRows(runs);
     const QString which =
         (channel == 0 ? QStringLiteral("騒音　") : QStringLiteral("振動　")) + complianceCells(day)[0];
@@ -330,8 +327,8 @@ void CompliancePage::ShowRow(const Compliance& compliance, int channel, int row)
     m_eventsStem = day.stem;
     QList<QStringList> events;
     for (const Event& e : day.events)
-        events.append({clockOf(e.start), clockOf(e.end), QString::number(e.duration()), deciText(e.peak),
-                       deciText(e.leq), deciText(e.sel),
+        events.append({secondOfDayText(e.start), secondOfDayText(e.end), QString::number(e.duration()),
+                       deciText(e.peak), deciText(e.leq), deciText(e.sel),
                        e.coinciding ? QStringLiteral("騒音・振動") : QString()});
     m_events->setRows(events);
     QString state;

@@ -629,7 +629,7 @@ QByteArray complianceCsv(const data::Compliance& compliance) {
             QStringList runs;
             for (const data::Exceedance& run : d.exceedances)
                 runs.append(QStringLiteral("%1-%2(%3)")
-                                .arg(data::clockText(run.start), data::clockText(run.end),
+                                .arg(minuteOfDayText(run.start), minuteOfDayText(run.end),
                                      data::levelText(run.peak)));
             out.row(QStringList{
                 data::isoDate(d.stem), weekdayLetter(d.weekday), name,
@@ -641,7 +641,7 @@ QByteArray complianceCsv(const data::Compliance& compliance) {
                 QString::number(d.entries), QString::number(d.valid), data::coverageText(d),
                 d.leq ? data::levelText(*d.leq) : QString(),
                 d.max && d.knownByMethod() ? data::levelText(*d.max) : QString(),
-                d.max && d.knownByMethod() ? data::clockText(d.maxTime) : QString(),
+                d.max && d.knownByMethod() ? minuteOfDayText(d.maxTime) : QString(),
                 d.knownByMethod() ? QString::number(d.exceededEntries) : QString(),
                 d.knownByMethod() ? QString::number(10 * d.exceededEntries) : QString(), runs.join(u' '),
                 data::methodTitle(d.method, level), d.recorded ? QString::number(d.lmaxExceeded) : QString(),

@@ -1,5 +1,6 @@
 #include "graph/TimeHistory.h"
 
+#include "common/DateText.h"
 #include "data/Levels.h"
 #include "platform/Fonts.h"
 
@@ -105,12 +106,8 @@ int timeLabelStep(int length, int width) {
     return 21600;
 }
 
-QString clockText(int second) {
-    return QString::asprintf("%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
-}
-
 QString timeLabel(int second, int step) {
-    return step % 60 == 0 ? clockText(second).left(5) : clockText(second);
+    return step % 60 == 0 ? secondOfDayText(second).left(5) : secondOfDayText(second);
 }
 
 QColor noiseColour() {

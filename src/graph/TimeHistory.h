@@ -52,9 +52,6 @@ std::vector<ColumnRange> columnRanges(const data::RawChannel& channel, const Tim
 int timeLabelStep(int length, int width);
 QString timeLabel(int second, int step);
 
-// hh:mm:ss of a second of the day; 86400 is "24:00:00".
-QString clockText(int second);
-
 // The colours of the time history: noise, vibration, and the day file's entries.
 QColor noiseColour();
 QColor vibrationColour();

@@ -1,5 +1,6 @@
 #include "graph/TimeHistoryPage.h"
 
+#include "common/DateText.h"
 #include "common/Errors.h"
 #include "export/Csv.h"
 #include "platform/Files.h"
@@ -41,7 +42,7 @@ QString levelAt(const data::RawChannel& c, int second) {
 }
 
 QString compactClock(int second) {
-    return clockText(second).remove(u':');
+    return secondOfDayText(second).remove(u':');
 }
 
 } // namespace
@@ -262,17 +263,18 @@ QString TimeHistoryPage::readout() const {
     const TimeView column = columnSeconds(m_view, noisePlot().width(), *m_cursor);
     if (column.length() <= 1)
         return QStringLiteral("%1　騒音 %2 dB(A)　振動 %3 dB")
-            .arg(clockText(column.first), levelAt(m_day.s, column.first), levelAt(m_day.v, column.first));
+            .arg(secondOfDayText(column.first), levelAt(m_day.s, column.first),
+                 levelAt(m_day.v, column.first));
     // The column draws the range of its seconds: its top is the highest of them.
     auto highest = [&](const data::RawChannel& c, const char* unit) {
         const data::IntervalStats st = data::intervalStats(c, column.first, column.last);
         if (st.valid == 0)
             return QStringLiteral("－");
         return QStringLiteral("%1 %2（%3）")
-            .arg(data::deciText(st.lmax), QLatin1String(unit), clockText(st.lmaxAt));
+            .arg(data::deciText(st.lmax), QLatin1String(unit), secondOfDayText(st.lmaxAt));
     };
     return QStringLiteral("%1–%2　騒音 最大 %3　振動 最大 %4")
-        .arg(clockText(column.first), clockText(column.last - 1), highest(m_day.s, "dB(A)"),
+        .arg(secondOfDayText(column.first), secondOfDayText(column.last - 1), highest(m_day.s, "dB(A)"),
              highest(m_day.v, "dB"));
 }
 
@@ -280,8 +282,9 @@ QString TimeHistoryPage::statisticsText() const {
     if (!m_selection)
         return QStringLiteral("Shift＋ドラッグ、または2回のクリックで区間を選ぶと、その統計を表示します。");
     const TimeView& s = *m_selection;
-    QString text =
-        QStringLiteral("%1 – %2（%3秒）\n").arg(clockText(s.first), clockText(s.last)).arg(s.length());
+    QString text = QStringLiteral("%1 – %2（%3秒）\n")
+                       .arg(secondOfDayText(s.first), secondOfDayText(s.last))
+                       .arg(s.length());
     const std::pair<const data::RawChannel*, const char*> channels[] = {{&m_day.s, "騒音 dB(A)"},
                                                                         {&m_day.v, "振動 dB"}};
     for (const auto& [channel, title] : channels) {
@@ -294,7 +297,7 @@ QString TimeHistoryPage::statisticsText() const {
         text += QStringLiteral(
                     "有効秒数 %1\nLeq  %2\nLmax %3（%4）\nL05  %5\nL10  %6\nL50  %7\nL90  %8\nL95  %9\n")
                     .arg(st.valid)
-                    .arg(data::deciText(st.leq), data::deciText(st.lmax), clockText(st.lmaxAt),
+                    .arg(data::deciText(st.leq), data::deciText(st.lmax), secondOfDayText(st.lmaxAt),
                          data::deciText(st.l05), data::deciText(st.l10), data::deciText(st.l50),
                          data::deciText(st.l90), data::deciText(st.l95));
         text += QStringLiteral("Lmin %1\n").arg(data::deciText(st.lmin));

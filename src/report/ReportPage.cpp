@@ -362,7 +362,7 @@ QStringList runLines(const data::Compliance& compliance) {
         for (const data::ChannelDay& d : days) {
             const QString day = name + data::complianceCells(d)[0] + QStringLiteral("　");
             for (const data::Exceedance& r : d.exceedances)
-                lines.append(day + data::clockText(r.start) + u'-' + data::clockText(r.end) +
+                lines.append(day + minuteOfDayText(r.start) + u'-' + minuteOfDayText(r.end) +
                              QStringLiteral("　%1区間　最大 ").arg(r.entries) + data::levelText(r.peak));
             if (!d.warning.isEmpty())
                 lines.append(day + QStringLiteral("※") + d.warning);
@@ -371,9 +371,8 @@ QStringList runLines(const data::Compliance& compliance) {
                                        .arg(d.rawError));
             for (const data::Event& e : d.events)
                 if (e.peak > 10 * d.reference)
-                    lines.append(day + QStringLiteral("イベント ") + graph::clockText(e.start) + u'-' +
-                                 graph::clockText(e.end) + QStringLiteral("　最大 ") +
-                                 data::deciText(e.peak) +
+                    lines.append(day + QStringLiteral("イベント ") + secondOfDayText(e.start) + u'-' +
+                                 secondOfDayText(e.end) + QStringLiteral("　最大 ") + data::deciText(e.peak) +
                                  (e.coinciding ? QStringLiteral("　騒音・振動同時") : QString()));
         }
     };

@@ -1,6 +1,7 @@
 // The 集計 tab judges the entries by the method chosen, warns where the maxima disagree, lists the
 // day's events and opens the time history at one.
 #include "WindowTest.h"
+#include "common/DateText.h"
 
 #include "data/CompliancePage.h"
 #include "export/Csv.h"
@@ -87,7 +88,7 @@ TEST_F(Judging, TheMethodChangesTheFiguresAndTheWarningSaysWhatTheMaximaFind) {
     const moravel::data::Event first = c.s[0].events.value(0);
     ASSERT_GT(page->SgEvents->model()->rowCount(), 0);
     EXPECT_EQ(page->SgEvents->model()->rowCount(), c.s[0].events.size());
-    EXPECT_EQ(cell(page->SgEvents, 0, 0), moravel::graph::clockText(first.start));
+    EXPECT_EQ(cell(page->SgEvents, 0, 0), moravel::secondOfDayText(first.start));
     auto* history = main->TabItem6;
     QSignalSpy shown(history, &moravel::graph::TimeHistoryPage::dayShown);
     const QModelIndex row = page->SgEvents->model()->index(0, 0);
@@ -107,7 +108,7 @@ TEST_F(Judging, TheMethodChangesTheFiguresAndTheWarningSaysWhatTheMaximaFind) {
     ASSERT_TRUE(history->cursorSecond());
     EXPECT_EQ(*history->cursorSecond(), first.start);
     EXPECT_TRUE(
-        history->readout().startsWith(moravel::graph::clockText(first.start) + QStringLiteral("　騒音 ")))
+        history->readout().startsWith(moravel::secondOfDayText(first.start) + QStringLiteral("　騒音 ")))
         << history->readout().toStdString();
 }
 

@@ -1,5 +1,6 @@
 #include "WindowTest.h"
 
+#include "common/DateText.h"
 #include "export/Csv.h"
 #include "graph/TimeHistoryPage.h"
 #include "platform/TextFile.h"
@@ -235,9 +236,9 @@ TEST_F(TimeHistory, FromTheWholeDayIntoASpikeAndBackToTheDayFilesEntry) {
     ASSERT_LE(column.first, spike);
     ASSERT_GT(column.last, spike);
     EXPECT_TRUE(page->readout().startsWith(
-        moravel::graph::clockText(column.first) + QStringLiteral("–") +
-        moravel::graph::clockText(column.last - 1) + QStringLiteral("　騒音 最大 ") +
-        deciText(s.seconds[static_cast<size_t>(spike)]) + " dB(A)（" + moravel::graph::clockText(spike) +
+        moravel::secondOfDayText(column.first) + QStringLiteral("–") +
+        moravel::secondOfDayText(column.last - 1) + QStringLiteral("　騒音 最大 ") +
+        deciText(s.seconds[static_cast<size_t>(spike)]) + " dB(A)（" + moravel::secondOfDayText(spike) +
         QStringLiteral("）　振動 最大 ")))
         << page->readout().toStdString();
 
@@ -252,7 +253,7 @@ TEST_F(TimeHistory, FromTheWholeDayIntoASpikeAndBackToTheDayFilesEntry) {
     }
     EXPECT_EQ(page->view().length(), moravel::graph::ShortestView);
     QTest::mouseMove(page, atSecond(page, spike));
-    EXPECT_TRUE(page->readout().startsWith(moravel::graph::clockText(spike) + QStringLiteral("　騒音 ") +
+    EXPECT_TRUE(page->readout().startsWith(moravel::secondOfDayText(spike) + QStringLiteral("　騒音 ") +
                                            deciText(s.seconds[static_cast<size_t>(spike)]) + " dB(A)"))
         << page->readout().toStdString();
 
@@ -268,7 +269,7 @@ TEST_F(TimeHistory, FromTheWholeDayIntoASpikeAndBackToTheDayFilesEntry) {
     const QString text = page->statisticsText();
     EXPECT_TRUE(text.contains(QStringLiteral("L05  %1\n").arg(level(row[3])))) << text.toStdString();
     EXPECT_TRUE(
-        text.contains(QStringLiteral("Lmax %1（%2）").arg(level(row[9]), moravel::graph::clockText(spike))))
+        text.contains(QStringLiteral("Lmax %1（%2）").arg(level(row[9]), moravel::secondOfDayText(spike))))
         << text.toStdString();
 }
 

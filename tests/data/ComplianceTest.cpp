@@ -1,5 +1,6 @@
 // The compliance summary: coverage, energy average, maximum and exceedances of a day's intervals.
 #include "data/Compliance.h"
+#include "common/DateText.h"
 #include "common/Errors.h"
 
 #include "TestSupport.h"
@@ -106,7 +107,7 @@ TEST(Compliance, FiguresOfADay) {
             EXPECT_EQ(d.leq, c.leq) << c.what;
         }
         EXPECT_EQ(d.max, c.max) << c.what;
-        EXPECT_EQ(clockText(d.maxTime), c.maxTime) << c.what;
+        EXPECT_EQ(moravel::minuteOfDayText(d.maxTime), c.maxTime) << c.what;
         EXPECT_EQ(d.exceededEntries, c.exceeded) << c.what;
         EXPECT_EQ(d.exceedances, c.runs) << c.what;
     }
