@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "common/Errors.h"
+#include "data/Compliance.h"
 #include "data/Events.h"
 #include "data/Raw.h"
 

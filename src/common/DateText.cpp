@@ -108,6 +108,22 @@ bool readStamp(QByteArrayView date, QByteArrayView time, Stamp& out) {
     return readDateAndTime(date, time, out);
 }
 
+bool readLineStamp(QStringView date, QStringView time, Stamp& out) {
+    return readDateAndTime(date, time.size() < 5 ? QStringView(u"00:00") : time, out);
+}
+
+bool readLineStamp(QByteArrayView date, QByteArrayView time, Stamp& out) {
+    return readDateAndTime(date, time.size() < 5 ? QByteArrayView("00:00") : time, out);
+}
+
+std::optional<int> minuteOfTime(QStringView time) {
+    Stamp s;
+    qsizetype p = 0;
+    if (!readTime(time, p, s) || p != time.size())
+        return std::nullopt;
+    return s.hour * 60 + s.minute;
+}
+
 void Stamp::addSeconds(qint64 seconds) {
     qint64 total = second + seconds;
     second = static_cast<int>(total % 60);

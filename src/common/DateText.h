@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 namespace moravel {
 
@@ -34,6 +35,13 @@ bool readStamp(QStringView text, Stamp& out);
 // bytes of a plain ASCII line.
 bool readStamp(QStringView date, QStringView time, Stamp& out);
 bool readStamp(QByteArrayView date, QByteArrayView time, Stamp& out);
+// The same for the date and time of a raw file's line, where the monitor writes a time of fewer than
+// five characters for the line at midnight: such a time reads as 00:00.
+bool readLineStamp(QStringView date, QStringView time, Stamp& out);
+bool readLineStamp(QByteArrayView date, QByteArrayView time, Stamp& out);
+// The minute of the day of a time field "h:m" (or "h:m:s", its seconds left out), read as
+// readStamp reads it; nothing for any other text.
+std::optional<int> minuteOfTime(QStringView time);
 
 // Weekday of 20yy-mm-dd, Monday = 0 ... Sunday = 6; -1 when the date does not exist.
 int weekdayOf20yy(int yy, int month, int day);

@@ -32,14 +32,88 @@ std::array<bool, 7> weekOf(const QStringList& lines) {
     return parseWeekLine(lines[13]).value_or(std::array<bool, 7>{});
 }
 
-// The energy average of levels, rounded half away from zero to one decimal.
-double energyAverage(double sum, int count) {
-    const double leq = 10 * std::log10(sum / count);
-    // A hair toward the larger magnitude, so that a value that is a half in decimal rounds up.
-    return std::round(leq * 10 + (leq < 0 ? -1e-9 : 1e-9)) / 10;
+} // namespace
+
+QString methodName(Method method) {
+    switch (method) {
+    case Method::Lmax:
+        return QStringLiteral("lmax");
+    case Method::MaximaMean:
+        return QStringLiteral("maxima-mean");
+    case Method::Maxima90:
+        return QStringLiteral("maxima-90");
+    case Method::Statistic:
+        break;
+    }
+    return QStringLiteral("statistic");
 }
 
-} // namespace
+std::optional<Method> methodOf(const QString& name) {
+    for (Method m : offeredMethods(false))
+        if (methodName(m) == name)
+            return m;
+    return std::nullopt;
+}
+
+QString methodTitle(Method method, int level) {
+    switch (method) {
+    case Method::Lmax:
+        return QStringLiteral("Lmax（参考）");
+    case Method::MaximaMean:
+        return QStringLiteral("最大値の平均");
+    case Method::Maxima90:
+        return QStringLiteral("最大値の90%上端");
+    case Method::Statistic:
+        break;
+    }
+    return QStringLiteral("統計値（%1）").arg(levelStatName(level));
+}
+
+bool byMaxima(Method method) {
+    return method == Method::MaximaMean || method == Method::Maxima90;
+}
+
+QList<Method> practiceMethods(bool vibration) {
+    if (vibration)
+        return {Method::Statistic, Method::MaximaMean};
+    return {Method::Statistic, Method::MaximaMean, Method::Maxima90};
+}
+
+QList<Method> offeredMethods(bool vibration) {
+    QList<Method> methods = practiceMethods(vibration);
+    if (!vibration)
+        methods.append(Method::Lmax);
+    return methods;
+}
+
+QList<Method> warningMethods(bool vibration) {
+    if (vibration)
+        return {Method::MaximaMean};
+    return {Method::MaximaMean, Method::Maxima90};
+}
+
+std::array<double, SlotsPerDay> maximaValues(const EntryMaxima& maxima, Method method) {
+    std::array<double, SlotsPerDay> values;
+    for (int slot = 0; slot < SlotsPerDay; ++slot) {
+        std::vector<int> p = maxima[static_cast<size_t>(slot)];
+        const int n = static_cast<int>(p.size());
+        if (n == 0) {
+            values[static_cast<size_t>(slot)] = std::nan("");
+            continue;
+        }
+        if (method == Method::Maxima90) {
+            std::sort(p.begin(), p.end(), std::greater<>());
+            values[static_cast<size_t>(slot)] = p[exceededRank(n, 5)] / 10.0;
+        } else {
+            long sum = 0;
+            for (int v : p)
+                sum += v;
+            // Tenths of a decibel: the mean to a tenth, half away from zero (levels are not negative).
+            values[static_cast<size_t>(slot)] = static_cast<double>((2 * sum + n) / (2 * n)) / 10.0;
+        }
+    }
+    return values;
+}
 
 DayRecord dayRecord(const QString& stem, const QStringList& lac, const QStringList& lvc, const DayValues& s,
                     const DayValues& v) {
@@ -174,7 +248,7 @@ ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& ch
     d.hasEvents = channel.events.has_value();
     if (channel.events)
         for (const Event& e : events)
-            if (window.contains(10 * ((e.end - 1) / 600)))
+            if (window.contains(10 * ((e.end - 1) / SecondsPerSlot)))
                 d.events.append(e);
     if (channel.maxima) {
         d.maximaMeanExceeded = 0;
@@ -235,7 +309,7 @@ ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& ch
         }
     }
     if (leqCount > 0)
-        d.leq = energyAverage(energy, leqCount);
+        d.leq = roundedTenths(energyAverage(energy, leqCount)) / 10.0;
     if (!d.rawError.isEmpty())
         d.warningEntries = 0;
     if (d.warningEntries > 0)

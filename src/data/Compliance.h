@@ -12,6 +12,35 @@
 
 namespace moravel::data {
 
+// How a ten-minute entry is judged against the reference. The practice judges noise by the level
+// examined (L05, the upper end of the 90 % range, for irregular noise), by the mean of the maxima
+// (maxima about constant) or by the upper end of the 90 % range of the maxima (intermittent, maxima
+// varying); vibration by the level examined (L10, the upper end of the 80 % range) or by the mean of
+// the maxima (periodic or intermittent): vibration has no 90 % range of maxima. Lmax, the entry's
+// highest second, is no rule of the practice but may be asked for by name.
+enum class Method { Statistic, Lmax, MaximaMean, Maxima90 };
+// "statistic", "lmax", "maxima-mean", "maxima-90", and back (nothing for another name).
+QString methodName(Method method);
+std::optional<Method> methodOf(const QString& name);
+// The methods as a user chooses them: "統計値（L05）", "Lmax（参考）", "最大値の平均", "最大値の90%上端".
+QString methodTitle(Method method, int level);
+bool byMaxima(Method method);
+// The methods of the practice for a channel: noise statistic, maxima-mean, maxima-90; vibration
+// statistic, maxima-mean.
+QList<Method> practiceMethods(bool vibration);
+// The methods a user is offered for a channel, in the order offered: the practice's, and for noise
+// Lmax as a figure to compare.
+QList<Method> offeredMethods(bool vibration);
+// The maxima methods whose excess is warned of where the method chosen finds none: noise
+// maxima-mean and maxima-90, vibration maxima-mean.
+QList<Method> warningMethods(bool vibration);
+
+// The judged value of each ten-minute entry under a maxima method, in decibels to one decimal: the
+// arithmetic mean of its maxima (rounded half away from zero), or the upper end of their 90 % range
+// (the maximum at position ⌈n·5/100⌉ from the highest: with 20 maxima or fewer, the highest); NaN
+// for an entry without maxima.
+std::array<double, SlotsPerDay> maximaValues(const EntryMaxima& maxima, Method method);
+
 // A measured day as the compliance check takes it: per channel its own day file's weekday flags
 // and reference value, and the numbers of all 144 intervals.
 struct DayRecord {

@@ -9,11 +9,6 @@ namespace moravel::data {
 
 namespace {
 
-// A level in tenths from an energy sum, rounded half away from zero.
-int deciOf(double decibels) {
-    return static_cast<int>(std::lround(decibels * 10 + (decibels < 0 ? -1e-9 : 1e-9)));
-}
-
 Event measured(const RawChannel& c, int start, int end) {
     Event e;
     e.start = start;
@@ -33,9 +28,9 @@ Event measured(const RawChannel& c, int start, int end) {
         energy += std::pow(10.0, v / 100.0);
         ++n;
     }
-    const double leq = 10 * std::log10(energy / n);
-    e.leq = deciOf(leq);
-    e.sel = deciOf(leq + 10 * std::log10(static_cast<double>(end - start)));
+    const double leq = energyAverage(energy, n);
+    e.leq = roundedTenths(leq);
+    e.sel = roundedTenths(leq + 10 * std::log10(static_cast<double>(end - start)));
     return e;
 }
 
@@ -99,63 +94,12 @@ DayEvents dayEvents(const RawDay& raw, std::optional<int> sThreshold, std::optio
     return d;
 }
 
-QString methodName(Method method) {
-    switch (method) {
-    case Method::Lmax:
-        return QStringLiteral("lmax");
-    case Method::MaximaMean:
-        return QStringLiteral("maxima-mean");
-    case Method::Maxima90:
-        return QStringLiteral("maxima-90");
-    case Method::Statistic:
-        break;
-    }
-    return QStringLiteral("statistic");
-}
-
-std::optional<Method> methodOf(const QString& name) {
-    for (Method m : {Method::Statistic, Method::Lmax, Method::MaximaMean, Method::Maxima90})
-        if (methodName(m) == name)
-            return m;
-    return std::nullopt;
-}
-
-QString methodTitle(Method method, int level) {
-    switch (method) {
-    case Method::Lmax:
-        return QStringLiteral("Lmax（参考）");
-    case Method::MaximaMean:
-        return QStringLiteral("最大値の平均");
-    case Method::Maxima90:
-        return QStringLiteral("最大値の90%上端");
-    case Method::Statistic:
-        break;
-    }
-    return QStringLiteral("統計値（%1）").arg(levelStatName(level));
-}
-
-bool byMaxima(Method method) {
-    return method == Method::MaximaMean || method == Method::Maxima90;
-}
-
-QList<Method> practiceMethods(bool vibration) {
-    if (vibration)
-        return {Method::Statistic, Method::MaximaMean};
-    return {Method::Statistic, Method::MaximaMean, Method::Maxima90};
-}
-
-QList<Method> warningMethods(bool vibration) {
-    if (vibration)
-        return {Method::MaximaMean};
-    return {Method::MaximaMean, Method::Maxima90};
-}
-
 EntryMaxima entryMaxima(const RawChannel& channel, int rise) {
     EntryMaxima maxima;
     if (channel.empty())
         return maxima;
     for (int slot = 0; slot < SlotsPerDay; ++slot) {
-        const int first = slot * 600, last = first + 600;
+        const int first = slot * SecondsPerSlot, last = first + SecondsPerSlot;
         const IntervalStats st = intervalStats(channel, first, last);
         if (st.valid == 0)
             continue;
@@ -178,29 +122,6 @@ EntryMaxima entryMaxima(const RawChannel& channel, int rise) {
             out.push_back(peak);
     }
     return maxima;
-}
-
-std::array<double, SlotsPerDay> maximaValues(const EntryMaxima& maxima, Method method) {
-    std::array<double, SlotsPerDay> values;
-    for (int slot = 0; slot < SlotsPerDay; ++slot) {
-        std::vector<int> p = maxima[static_cast<size_t>(slot)];
-        const int n = static_cast<int>(p.size());
-        if (n == 0) {
-            values[static_cast<size_t>(slot)] = std::nan("");
-            continue;
-        }
-        if (method == Method::Maxima90) {
-            std::sort(p.begin(), p.end(), std::greater<>());
-            values[static_cast<size_t>(slot)] = p[static_cast<size_t>((n * 5 + 99) / 100 - 1)] / 10.0;
-        } else {
-            long sum = 0;
-            for (int v : p)
-                sum += v;
-            // Tenths of a decibel: the mean to a tenth, half away from zero (levels are not negative).
-            values[static_cast<size_t>(slot)] = static_cast<double>((2 * sum + n) / (2 * n)) / 10.0;
-        }
-    }
-    return values;
 }
 
 } // namespace moravel::data

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cmath>
+#include <cstddef>
 
 namespace moravel::data {
 
@@ -14,6 +16,8 @@ using LevelLists = std::array<QStringList, LevelStatCount>;
 using MonthLists = std::array<QStringList, 10>;
 
 constexpr int SlotsPerDay = 144;
+// An interval, ten minutes, in seconds.
+constexpr int SecondsPerSlot = 600;
 // A day file's header takes lines 0 to 16: its first data row is line 17.
 constexpr int FirstDataLine = 17;
 constexpr int MaxPeriodDays = 31;
@@ -49,6 +53,23 @@ struct BrokenLevel {
 // The text of a missing interval or one outside the time window.
 inline QString noLevel() {
     return QStringLiteral("000.0");
+}
+
+// The energy average of `count` levels whose energies, 10^(L/10) each, sum to `energy`, in decibels.
+inline double energyAverage(double energy, int count) {
+    return 10 * std::log10(energy / count);
+}
+
+// Decibels as tenths, rounded half away from zero: a hair toward the larger magnitude, so that a value
+// that is a half in decimal rounds up though its binary double lies just below.
+inline int roundedTenths(double decibels) {
+    return static_cast<int>(std::lround(decibels * 10 + (decibels < 0 ? -1e-9 : 1e-9)));
+}
+
+// Where L_N stands among n values sorted from the highest down (0 is the highest): the level that N %
+// of them reach is the ⌈n·N/100⌉-th from the top.
+inline std::size_t exceededRank(int n, int percent) {
+    return static_cast<std::size_t>((n * percent + 99) / 100 - 1);
 }
 
 } // namespace moravel::data

@@ -63,9 +63,8 @@ public:
         if (count < 3)
             return;
         Stamp stamp;
-        const bool read = fields[1].size() < 5 ? readStamp(fields[0], midnightOf(text), stamp)
-                                               : readStamp(fields[0], fields[1], stamp);
-        if (!read || QDate(stamp.year, stamp.month, stamp.day) != m_day) {
+        if (!readLineStamp(fields[0], fields[1], stamp) ||
+            QDate(stamp.year, stamp.month, stamp.day) != m_day) {
             ++m_c.otherDate;
             return;
         }
@@ -106,9 +105,6 @@ public:
     }
 
 private:
-    static QStringView midnightOf(QStringView) { return u"00:00"; }
-    static QByteArrayView midnightOf(QByteArrayView) { return "00:00"; }
-
     RawChannel& m_c;
     QDate m_day;
     std::vector<bool> m_given;
@@ -196,14 +192,12 @@ std::vector<std::int16_t> tenMinuteEntries(const QStringList& lines, int stat) {
         if (f.size() < 2 + LevelStatCount)
             continue;
         // A row stands for the ten minutes that begin at its time.
-        const QStringList hm = f[1].split(u':');
-        bool hourRead = false, minuteRead = false;
-        const int minute = hm.value(0).toInt(&hourRead) * 60 + hm.value(1).toInt(&minuteRead);
-        if (hm.size() < 2 || !hourRead || !minuteRead || minute < 0 || minute >= 1440 || minute % 10 != 0)
+        const std::optional<int> minute = minuteOfTime(f[1]);
+        if (!minute || *minute % 10 != 0)
             continue;
         std::int16_t deci = RawGap;
         if (readSample(QStringView(f[2 + stat]), deci) == Sample::Level)
-            entries[static_cast<size_t>(minute / 10)] = deci;
+            entries[static_cast<size_t>(*minute / 10)] = deci;
     }
     return entries;
 }
@@ -248,10 +242,10 @@ IntervalStats intervalStats(const RawChannel& channel, int first, int last) {
     st.valid = n;
     if (n == 0)
         return st;
-    st.leq = static_cast<int>(std::lround(10.0 * std::log10(energy / n) * 10.0));
+    st.leq = roundedTenths(energyAverage(energy, n));
     std::sort(values.begin(), values.end(), std::greater<>());
     st.lmin = values.back();
-    auto ln = [&](int N) { return values[static_cast<size_t>((n * N + 99) / 100 - 1)]; };
+    auto ln = [&](int N) { return values[exceededRank(n, N)]; };
     st.l05 = ln(5);
     st.l10 = ln(10);
     st.l50 = ln(50);

@@ -35,6 +35,8 @@ struct RawChannel {
 struct RawDay {
     QString stem;
     RawChannel s, v;
+    // Neither channel has seconds.
+    bool empty() const { return s.empty() && v.empty(); }
     // The day files' ten-minute entries shown beside the seconds: L05 of the .LAC file and L10 of
     // the .LVC file, SlotsPerDay each (RawGap where the file has none), or empty without the file.
     std::vector<std::int16_t> sEntries, vEntries;

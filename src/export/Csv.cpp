@@ -36,17 +36,6 @@ QStringList headingRows(Headings headings) {
     return {};
 }
 
-namespace {
-
-inline QStringView midnight(QStringView) {
-    return u"00:00";
-}
-inline QByteArrayView midnight(QByteArrayView) {
-    return "00:00";
-}
-
-} // namespace
-
 bool isDataLine(QStringView line) {
     return holdsData(line);
 }
@@ -347,7 +336,7 @@ void appendSample(QByteArray& bytes, const char* stamp, QByteArrayView sample) {
 }
 
 // One line of a raw level file: a data line becomes one row per sample, one second apart from the
-// line's time (a time of fewer than five characters read as 00:00); a line whose date and time
+// line's time; a line whose date and time
 // cannot be read is dropped; every other line goes through the header conversion. The rows are
 // made in a byte buffer: the date and time are written once and then counted up second by second.
 template <class Splitter, class View>
@@ -360,9 +349,7 @@ void rawLine(View line, int index, Splitter& fields, CsvText& out, const std::fu
     if (count < 3)
         return;
     Stamp stamp;
-    const bool read = fields[1].size() < 5 ? readStamp(fields[0], midnight(line), stamp)
-                                           : readStamp(fields[0], fields[1], stamp);
-    if (!read)
+    if (!readLineStamp(fields[0], fields[1], stamp))
         return;
     QByteArray& bytes = out.bytes();
     char text[19];
@@ -452,9 +439,7 @@ bool simpleRawLine(QByteArray& bytes, const char* s, qsizetype n) {
     if (!next(b0, e0) || !next(b1, e1))
         return true; // fewer than three fields
     Stamp stamp;
-    const QByteArrayView date(s + b0, e0 - b0);
-    const QByteArrayView time = e1 - b1 < 5 ? QByteArrayView("00:00") : QByteArrayView(s + b1, e1 - b1);
-    if (!readStamp(date, time, stamp))
+    if (!readLineStamp(QByteArrayView(s + b0, e0 - b0), QByteArrayView(s + b1, e1 - b1), stamp))
         return true; // an unreadable date or time drops the line's samples
     char text[19];
     stamp.writeAscii(text);

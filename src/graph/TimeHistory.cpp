@@ -122,6 +122,10 @@ QColor entryColour() {
     return {240, 140, 40};
 }
 
+QColor referenceColour() {
+    return {200, 0, 0};
+}
+
 int scaleTop(const data::RawChannel& channel) {
     int highest = 0;
     for (const std::int16_t v : channel.seconds)
@@ -155,7 +159,7 @@ void drawTimeHistory(QPainter& p, const QRect& plot, const data::RawChannel& cha
                    QString::number(db));
     }
     if (reference > 0) {
-        p.setPen(QPen(QColor(200, 0, 0), 1));
+        p.setPen(QPen(referenceColour(), 1));
         const int y = rowOfDeci(plot, reference * 10);
         p.drawLine(plot.left(), y, plot.right(), y);
     }
@@ -191,14 +195,14 @@ void drawTimeHistory(QPainter& p, const QRect& plot, const data::RawChannel& cha
     // The day file's entries: each ten minutes a step at its level, joined to the next one.
     if (entries.size() == static_cast<size_t>(data::SlotsPerDay)) {
         p.setPen(QPen(entryColour(), 1));
-        const int firstSlot = view.first / 600;
-        const int lastSlot = std::min(data::SlotsPerDay - 1, (view.last - 1) / 600);
+        const int firstSlot = view.first / data::SecondsPerSlot;
+        const int lastSlot = std::min(data::SlotsPerDay - 1, (view.last - 1) / data::SecondsPerSlot);
         for (int i = firstSlot; i <= lastSlot; ++i) {
             const std::int16_t v = entries[static_cast<size_t>(i)];
             if (v == data::RawGap)
                 continue;
-            const double x0 = plot.left() + xOfSecond(view, width, i * 600);
-            const double x1 = plot.left() + xOfSecond(view, width, (i + 1) * 600);
+            const double x0 = plot.left() + xOfSecond(view, width, i * data::SecondsPerSlot);
+            const double x1 = plot.left() + xOfSecond(view, width, (i + 1) * data::SecondsPerSlot);
             const double y = std::round(yOfDeci(plot, v));
             p.drawLine(QPointF(x0, y), QPointF(x1, y));
             if (i + 1 < data::SlotsPerDay && entries[static_cast<size_t>(i) + 1] != data::RawGap)
@@ -253,7 +257,7 @@ void drawTimeHistoryPair(QPainter& p, const QRect& area, const data::RawDay& day
         // The legend of the lines: the seconds, the day file's entry, the reference.
         const QString legend[3] = {QStringLiteral("毎秒の値"), QString::fromUtf8(part.entry),
                                    QStringLiteral("基準値")};
-        const QColor colours[3] = {part.colour, entryColour(), QColor(200, 0, 0)};
+        const QColor colours[3] = {part.colour, entryColour(), referenceColour()};
         const QFontMetrics metrics(p.font());
         int x = title.right();
         for (int i = 2; i >= 0; --i) {

@@ -52,10 +52,11 @@ std::vector<ColumnRange> columnRanges(const data::RawChannel& channel, const Tim
 int timeLabelStep(int length, int width);
 QString timeLabel(int second, int step);
 
-// The colours of the time history: noise, vibration, and the day file's entries.
+// The colours of the time history: noise, vibration, the day file's entries and the reference line.
 QColor noiseColour();
 QColor vibrationColour();
 QColor entryColour();
+QColor referenceColour();
 
 // The top of a time history's scale in dB: 100 as on the graphs, or the next multiple of 10 above
 // the day's highest second where that is higher, so that no level is drawn beyond the frame.

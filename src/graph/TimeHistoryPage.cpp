@@ -60,8 +60,8 @@ TimeHistoryPage::TimeHistoryPage(QWidget* parent) : QWidget(parent) {
     m_statistics->setTabChangesFocus(true);
     m_copy = widgets::makeButton(this, "BtRawCopy", QStringLiteral("コピー"), QRect(0, 0, 100, 28), 14);
     m_save = widgets::makeButton(this, "BtRawCsvSave", QStringLiteral("CSV保存"), QRect(0, 0, 100, 28), 14);
-    connect(m_copy, &QPushButton::clicked, this, [this] { BtRawCopyClick(); });
-    connect(m_save, &QPushButton::clicked, this, [this] { widgets::guarded([&] { BtRawCsvSaveClick(); }); });
+    connect(m_copy, &QPushButton::clicked, this, [this] { copyStatistics(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { widgets::guarded([&] { saveSelectionAsCsv(); }); });
     connect(m_days, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index != m_index)
             showDay(index);
@@ -200,7 +200,7 @@ void TimeHistoryPage::loaded(const data::RawDay& day) {
         m_pending.reset();
     }
     m_why.clear();
-    if (day.s.empty() && day.v.empty())
+    if (day.empty())
         m_why = day.s.missing && day.v.missing
                     ? QStringLiteral("この日の生データ（%1.LA、%1.LV）がありません。").arg(day.stem)
                     : QStringLiteral("この日の生データを読み込めません：%1")
@@ -211,7 +211,7 @@ void TimeHistoryPage::loaded(const data::RawDay& day) {
 }
 
 QString TimeHistoryPage::message() const {
-    return m_day.s.empty() && m_day.v.empty() ? m_why : QString();
+    return m_day.empty() ? m_why : QString();
 }
 
 void TimeHistoryPage::showEvent(QShowEvent* event) {
@@ -309,7 +309,7 @@ void TimeHistoryPage::updateTexts() {
     m_readout->setText(readout());
     m_statistics->setPlainText(statisticsText());
     m_copy->setEnabled(m_selection.has_value());
-    m_save->setEnabled(m_selection.has_value() && !m_loading && !(m_day.s.empty() && m_day.v.empty()));
+    m_save->setEnabled(m_selection.has_value() && !m_loading && !m_day.empty());
     QString note;
     if (m_index >= 0 && m_source.period) {
         note = m_index > 0 ? QStringLiteral("期間の%1日目を表示しています。").arg(m_index + 1)
@@ -343,7 +343,7 @@ void TimeHistoryPage::focusOutEvent(QFocusEvent* event) {
 void TimeHistoryPage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect area = graphArea();
-    if (m_day.s.empty() && m_day.v.empty()) {
+    if (m_day.empty()) {
         drawTimeHistoryMessage(p, area, m_why);
         return;
     }
@@ -414,7 +414,7 @@ void TimeHistoryPage::mousePressEvent(QMouseEvent* event) {
 void TimeHistoryPage::mouseMoveEvent(QMouseEvent* event) {
     const double x = event->position().x();
     const QRect plot = noisePlot();
-    if (x >= plot.left() && x <= plot.right() && !(m_day.s.empty() && m_day.v.empty()))
+    if (x >= plot.left() && x <= plot.right() && !m_day.empty())
         m_cursor = static_cast<int>(std::floor(x - plot.left()));
     else
         m_cursor.reset();
@@ -438,7 +438,7 @@ void TimeHistoryPage::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = std::abs(x - m_dragX) < Click;
     if (drag == Drag::Zoom && !click) {
         setView(spanned(secondAt(m_dragX), secondAt(x) + 1));
-    } else if (drag == Drag::Pan && click && !(m_day.s.empty() && m_day.v.empty())) {
+    } else if (drag == Drag::Pan && click && !m_day.empty()) {
         // Two clicks mark the seconds from the first to the second.
         const int s = secondAt(x);
         if (!m_anchor) {
@@ -483,11 +483,11 @@ void TimeHistoryPage::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void TimeHistoryPage::BtRawCopyClick() {
+void TimeHistoryPage::copyStatistics() {
     QGuiApplication::clipboard()->setText(statisticsText());
 }
 
-void TimeHistoryPage::BtRawCsvSaveClick() {
+void TimeHistoryPage::saveSelectionAsCsv() {
     if (!m_selection || m_index < 0)
         return;
     const std::optional<QString> folder = dialogs().chooseDirectory(
@@ -500,7 +500,7 @@ void TimeHistoryPage::BtRawCsvSaveClick() {
     const QDate date = QDate::fromString(stem, QStringLiteral("yyyyMMdd"));
     QStringList written;
     for (const char* extension : {".LA", ".LV"}) {
-        const QString source = m_source.card + u'/' + stem + QLatin1String(extension);
+        const QString source = data::cardFile(m_source.card, stem + QLatin1String(extension));
         if (!QFileInfo(source).isFile())
             continue;
         const QString name =

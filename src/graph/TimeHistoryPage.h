@@ -73,9 +73,9 @@ public:
     QRect timeAxis() const;
 
     // The marked seconds of both channels as the raw conversion's rows, in a folder the user picks.
-    void BtRawCsvSaveClick();
+    void saveSelectionAsCsv();
     // The statistics onto the clipboard.
-    void BtRawCopyClick();
+    void copyStatistics();
 
 signals:
     // A day has been read and is shown, or the page says why it shows none.
