@@ -15,6 +15,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace moravel::cli {
 
@@ -44,8 +45,6 @@ QByteArray eventsJson(const QList<data::DayEvents>& days, const QString& thresho
                       const QString& only);
 QByteArray levelsJson(const data::RawDay& day, const QString& only, const QString& stem, int from, int to,
                       int step, const QString& stepName);
-// A message of the application as one line of a terminal.
-
 // An option of a command and the number of values that follow it; a repeatable one may be given
 // more than once, its values gathered in order.
 struct Option {
@@ -168,17 +167,35 @@ int comboLevel(const QString& option, const QString& name, bool noise);
 // choices at start-up.
 data::DisplayChoices display(const Arguments& a);
 
-int commandDays(const Arguments& a);
-int commandCheck(const Arguments& a);
-int commandCapacity(const Arguments& a);
-int commandVerify(const Arguments& a);
-int commandCsv(const Arguments& a);
-int commandReport(const Arguments& a);
-int commandGraph(const Arguments& a);
-int commandSummary(const Arguments& a);
-int commandEvents(const Arguments& a);
-int commandLevels(const Arguments& a);
+// A command of moravel-cli: its name, its options, what it runs and its help text, each given by a
+// function beside the command's code.
+struct Command {
+    const char* name;
+    QList<Option> options;
+    std::function<int(const Arguments&)> run;
+    std::function<QString()> help;
+};
+Command daysCommand();
+Command checkCommand();
+Command capacityCommand();
+Command verifyCommand();
+Command csvCommand();
+Command reportCommand();
+Command graphCommand();
+Command summaryCommand();
+Command eventsCommand();
+Command levelsCommand();
+Command settingsCommand();
+
+// What several commands share: the options of a day or period, and the lines of their help on the
+// time window and on writing files.
+QList<Option> selectionOptions();
+QString timeWindowHelp();
+QString writingHelp();
+
+// The time history of a day's seconds as a picture: graph --raw.
 int commandRawGraph(const Arguments& a);
-int commandSettings(const Arguments& a);
+// The report of a card, as verify makes it again.
+int commandReport(const Arguments& a);
 
 } // namespace moravel::cli

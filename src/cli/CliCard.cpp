@@ -1,5 +1,6 @@
 // The commands that read a card and write nothing: days, check, capacity, verify.
 #include "cli/Cli.h"
+#include "common/DateText.h"
 #include "common/Errors.h"
 #include "common/Fields.h"
 #include "common/LevelStat.h"
@@ -27,12 +28,21 @@
 
 namespace moravel::cli {
 
-int commandDays(const Arguments& a) {
+static int commandDays(const Arguments& a) {
     if (a.positional.size() != 1)
         throw UsageError{Cli::tr("days takes one card directory")};
     for (const QString& stem : Card(a.positional[0]).catalogue)
         out(stem);
     return 0;
+}
+
+Command daysCommand() {
+    return {"days", {}, commandDays, [] {
+                return Cli::tr(
+                    "usage: moravel-cli days CARD\n\n"
+                    "Prints the measured days of the card, the days whose .LAC and .LVC files are both\n"
+                    "there, one yyyymmdd a line.\n");
+            }};
 }
 
 // The card as the application and the monitor take it: every day loaded as choosing it loads it,
@@ -88,11 +98,11 @@ QStringList rawMismatches(const Card& card, QStringList& damaged) {
                 const QStringList f = splitFields(row);
                 if (f.size() < 11 || !holdsData(QStringView(row)))
                     continue;
-                const QStringList hm = f[1].split(u':');
-                const int minute = hm.value(0).toInt() * 60 + hm.value(1).toInt();
-                if (hm.size() < 2 || minute % 10 != 0 || minute >= 1440)
+                const std::optional<int> minute = minuteOfTime(f[1]);
+                if (!minute || *minute % 10 != 0)
                     continue;
-                const data::IntervalStats st = data::intervalStats(*raw, minute * 60, minute * 60 + 600);
+                const int start = *minute * 60;
+                const data::IntervalStats st = data::intervalStats(*raw, start, start + data::SecondsPerSlot);
                 if (st.valid == 0)
                     continue;
                 const int fromSeconds[] = {st.leq, st.l05, st.l10, st.l50, st.l90, st.l95, st.lmin, st.lmax};
@@ -121,12 +131,8 @@ QStringList rawMismatches(const Card& card, QStringList& damaged) {
     return lines;
 }
 
-} // namespace
-
-int commandCheck(const Arguments& a) {
-    if (a.positional.size() != 1)
-        throw UsageError{Cli::tr("check takes one card directory")};
-    const Card card(a.positional[0]);
+// Each day of the catalogue as the window loads it: what the application would reject.
+QStringList dayProblems(const Card& card) {
     QStringList problems;
     for (int k = 0; k < card.catalogue.size(); ++k) {
         data::Selection s = baseSelection(card);
@@ -158,24 +164,31 @@ int commandCheck(const Arguments& a) {
                 stem + u' ' +
                 oneLine(r.messages.isEmpty() ? data::corruptDataMessage() : r.messages.join(u' ')));
     }
-    // A day file without its partner: the day is not in the catalogue at all.
-    QStringList names;
+    return problems;
+}
+
+bool isCardFile(const QString& name) {
+    QString stem, ext;
+    data::splitExtension(name, stem, ext);
+    return ext == u".LAC" || ext == u".LVC" || ext == u".LA" || ext == u".LV" || name == u"MORVEL.TXT";
+}
+
+// The card's files that are not what they are named, and the day files without a partner (such a
+// day is not in the catalogue at all). A folder without any file of a card is none. `names` gets
+// the card's regular files.
+QStringList fileProblems(const Card& card, const QString& cardArgument, QStringList& names) {
     QStringList special;
     try {
         names = platform::listFiles(card.directory);
         special = platform::listSpecialFiles(card.directory);
     } catch (const DataError&) {
-        throw invalidDrive(a.positional[0]);
+        throw invalidDrive(cardArgument);
     }
-    auto isCardFile = [](const QString& name) {
-        QString stem, ext;
-        data::splitExtension(name, stem, ext);
-        return ext == u".LAC" || ext == u".LVC" || ext == u".LA" || ext == u".LV" || name == u"MORVEL.TXT";
-    };
     // An empty mount point is not a card.
     if (std::none_of(names.begin(), names.end(), isCardFile))
-        throw Failure{Cli::tr("%1: no day file and no MORVEL.TXT: not a memory card of the monitor")
-                          .arg(a.positional[0])};
+        throw Failure{
+            Cli::tr("%1: no day file and no MORVEL.TXT: not a memory card of the monitor").arg(cardArgument)};
+    QStringList problems;
     for (const QString& name : std::as_const(special))
         if (isCardFile(name))
             problems.append(name + u' ' + Cli::tr("is not a regular file: skipped"));
@@ -191,27 +204,49 @@ int commandCheck(const Arguments& a) {
                 stem + u' ' +
                 Cli::tr("%1 has no %2 beside it: the day is not shown").arg(name, stem + partner));
     }
-    const QString settingsFile = settings::settingsFilePath(card.directory);
-    const bool hasSettings = names.contains(QStringLiteral("MORVEL.TXT"));
-    if (hasSettings) {
-        try {
-            if (settings::parseSettingsFile(platform::readLines(settingsFile)).corrupt)
-                problems.append(QStringLiteral("MORVEL.TXT MORVEL.TXTは破損しています"));
-        } catch (const DataError& e) {
-            problems.append(QStringLiteral("MORVEL.TXT ") + fileErrorText(e));
-        }
+    return problems;
+}
+
+// A settings file that cannot be read or is damaged.
+QStringList settingsProblems(const Card& card) {
+    try {
+        if (settings::parseSettingsFile(platform::readLines(settings::settingsFilePath(card.directory)))
+                .corrupt)
+            return {QStringLiteral("MORVEL.TXT MORVEL.TXTは破損しています")};
+    } catch (const DataError& e) {
+        return {QStringLiteral("MORVEL.TXT ") + fileErrorText(e)};
     }
+    return {};
+}
+
+// The card's file system as the monitor sees it: the line that says it, and whether the monitor
+// refuses the card. Where the file system cannot be told, the card is judged by its files alone.
+QString fileSystemLine(const Card& card, bool& refused) {
     const QString fileSystem = platform::fileSystemName(card.directory);
-    // A card the monitor will not take is not sound; where the file system cannot be told, the
-    // card is judged by its files alone.
-    const bool refused = !fileSystem.isEmpty() && fileSystem != u"FAT32";
-    const QString fileSystemLine =
-        fileSystem.isEmpty()
-            ? Cli::tr("file system not known (not the root of a volume, or its type cannot be told): the "
-                      "monitor takes FAT32 cards only")
-        : fileSystem == u"FAT32"
-            ? Cli::tr("file system FAT32: the monitor takes this card")
-            : Cli::tr("file system %1: the monitor takes FAT32 cards only").arg(fileSystem);
+    refused = !fileSystem.isEmpty() && fileSystem != u"FAT32";
+    return fileSystem.isEmpty()
+               ? Cli::tr("file system not known (not the root of a volume, or its type cannot be told): the "
+                         "monitor takes FAT32 cards only")
+           : fileSystem == u"FAT32"
+               ? Cli::tr("file system FAT32: the monitor takes this card")
+               : Cli::tr("file system %1: the monitor takes FAT32 cards only").arg(fileSystem);
+}
+
+} // namespace
+
+static int commandCheck(const Arguments& a) {
+    if (a.positional.size() != 1)
+        throw UsageError{Cli::tr("check takes one card directory")};
+    const Card card(a.positional[0]);
+    QStringList problems = dayProblems(card);
+    QStringList names;
+    problems += fileProblems(card, a.positional[0], names);
+    const bool hasSettings = names.contains(QStringLiteral("MORVEL.TXT"));
+    if (hasSettings)
+        problems += settingsProblems(card);
+    // A card the monitor will not take is not sound.
+    bool refused = false;
+    const QString fileSystem = fileSystemLine(card, refused);
     // Information, not a fault of the card: the application shows the day files as they are.
     QStringList rawDamage;
     const QStringList raw = a.has("--raw") ? rawMismatches(card, rawDamage) : QStringList();
@@ -219,21 +254,33 @@ int commandCheck(const Arguments& a) {
     if (problems.isEmpty() && !refused) {
         out(Cli::tr("the card is sound: %1 measured days, %2, %3")
                 .arg(card.catalogue.size())
-                .arg(hasSettings ? Cli::tr("MORVEL.TXT readable") : Cli::tr("no MORVEL.TXT"),
-                     fileSystemLine));
+                .arg(hasSettings ? Cli::tr("MORVEL.TXT readable") : Cli::tr("no MORVEL.TXT"), fileSystem));
         for (const QString& line : raw)
             out(line);
         return 0;
     }
     for (const QString& line : problems)
         out(line);
-    out(fileSystemLine);
+    out(fileSystem);
     for (const QString& line : raw)
         out(line);
     return 1;
 }
 
-int commandCapacity(const Arguments& a) {
+Command checkCommand() {
+    return {"check", {{"--raw", 0}}, commandCheck, [] {
+                return Cli::tr(
+                    "usage: moravel-cli check CARD [--raw]\n\n"
+                    "Loads every day as the main window loads it and prints each day the application\n"
+                    "would reject with its message, a broken MORVEL.TXT, and the card's file system.\n"
+                    "Exit status 1 when anything is wrong.\n\n"
+                    "  --raw                    also tell, as information, the days whose ten-minute\n"
+                    "                           entries differ by more than 1 dB from the statistics of\n"
+                    "                           the raw seconds (a raw file of another day file)\n");
+            }};
+}
+
+static int commandCapacity(const Arguments& a) {
     if (a.positional.size() != 1)
         throw UsageError{Cli::tr("capacity takes one card directory")};
     const QString path = a.positional[0];
@@ -244,6 +291,13 @@ int commandCapacity(const Arguments& a) {
     for (const QString& line : data::capacityMessage(free).split(QStringLiteral("\r\n")))
         out(line);
     return 0;
+}
+
+Command capacityCommand() {
+    return {"capacity", {}, commandCapacity, [] {
+                return Cli::tr("usage: moravel-cli capacity CARD\n\n"
+                               "Prints the free space of the card and the recording days it leaves.\n");
+            }};
 }
 
 namespace {
@@ -310,62 +364,59 @@ QString differenceText(const report::ShownDifference& d) {
                       : Cli::tr("the document's entry %1").arg(d.key);
 }
 
-} // namespace
+// A report's PDF as verify reads it: its bytes, its structure, and its record of what it was made
+// from, every name in the record a plain name of the card.
+struct ReportRead {
+    QByteArray bytes;
+    report::PdfDocument document;
+    report::Provenance provenance;
+    QStringList range; // the first and last day of its selection
+    QStringList names; // the listing of its period, then the files it read
+    QString made;      // "the report (…, …)"
+};
 
-// Whether the card makes the report: the files it read unchanged, no day file of its period added
-// or taken away, and everything the PDF shows as the card's data draws it with the choices the report
-// records. Each file the report records is read once: its hash and the report made again come from
-// the same bytes, copied aside.
-int commandVerify(const Arguments& a) {
-    if (a.positional.size() != 2)
-        throw UsageError{Cli::tr("verify takes a PDF report and a card directory")};
-    const QString pdf = a.positional[0];
-    const bool quiet = a.has("--quiet");
+ReportRead readReport(const QString& pdf) {
     const platform::sys::FileBytes file = platform::sys::readRegularFile(pdf, report::MaxPdfBytes);
     if (file.tooLarge)
         throw Failure{Cli::tr("%1: %2 MB, larger than any report of Moravel (64 MB)")
                           .arg(pdf, QString::number(double(file.size) / (1024 * 1024), 'f', 1))};
     if (!file.reason.isEmpty())
         throw Failure{Cli::tr("%1: %2").arg(pdf, file.reason)};
-    const QByteArray& bytes = file.bytes;
-    report::PdfDocument document;
+    ReportRead r;
+    r.bytes = file.bytes;
     try {
-        document = report::readPdf(bytes);
+        r.document = report::readPdf(r.bytes);
     } catch (const report::PdfError& e) {
         throw Failure{pdfErrorText(pdf, e)};
     }
-    if (!document.metadata)
+    if (!r.document.metadata)
         throw Failure{Cli::tr("%1: holds no record of what it was made from (not a report of Moravel, or "
                               "its metadata was removed)")
                           .arg(pdf)};
-    const std::optional<report::Provenance> provenance = report::readProvenance(*document.metadata);
-    const QStringList range = provenance ? selectionRange(provenance->selection) : QStringList();
-    if (!provenance || provenance->files.isEmpty() || provenance->options.isEmpty() || range.isEmpty())
+    const std::optional<report::Provenance> provenance = report::readProvenance(*r.document.metadata);
+    r.range = provenance ? selectionRange(provenance->selection) : QStringList();
+    if (!provenance || provenance->files.isEmpty() || provenance->options.isEmpty() || r.range.isEmpty())
         throw Failure{Cli::tr("%1: not a report of Moravel, or its record of what it was made from is "
                               "incomplete (a report of an earlier version)")
                           .arg(pdf)};
-    QStringList names = provenance->listing;
-    for (const report::Provenance::File& f : provenance->files)
-        names.append(f.name);
-    for (const QString& name : std::as_const(names))
+    r.provenance = *provenance;
+    r.names = r.provenance.listing;
+    for (const report::Provenance::File& f : r.provenance.files)
+        r.names.append(f.name);
+    for (const QString& name : std::as_const(r.names))
         if (!report::isPlainCardName(name))
             throw Failure{Cli::tr("%1: its record names a file outside the card (%2); nothing was read")
                               .arg(pdf, name)};
-    const QString made = Cli::tr("the report (%1, %2)").arg(provenance->selection, provenance->program);
-    const Card card(a.positional[1]);
-    QTemporaryDir tmp;
-    if (!tmp.isValid())
-        throw Failure{Cli::tr("no temporary directory to make the report again in")};
-    const QString copy = tmp.filePath(QStringLiteral("card")) + u'/';
-    QDir().mkpath(copy);
-    QStringList differences;
-    auto say = [&](const QString& line, bool differs) {
-        if (!quiet)
-            out(line);
-        if (differs)
-            differences.append(line);
-    };
-    for (const report::Provenance::File& f : provenance->files) {
+    r.made = Cli::tr("the report (%1, %2)").arg(r.provenance.selection, r.provenance.program);
+    return r;
+}
+
+// Each file the report records, read once and compared with its hash; those as it read them are
+// copied into `copy`. Then the day files of its period, and the settings file as a report made now
+// would find it. Every line goes to `say`, with whether it is a difference.
+void compareCardFiles(const Card& card, const QString& cardArgument, const ReportRead& r, const QString& copy,
+                      const std::function<void(const QString&, bool)>& say) {
+    for (const report::Provenance::File& f : r.provenance.files) {
         if (!platform::fileExists(card.directory + f.name)) {
             say(Cli::tr("%1: missing from the card").arg(f.name), true);
             continue;
@@ -392,15 +443,15 @@ int commandVerify(const Arguments& a) {
     }
     QStringList listing;
     try {
-        listing = dayFileListing(card.directory, range[0], range[1]);
+        listing = dayFileListing(card.directory, r.range[0], r.range[1]);
     } catch (const DataError&) {
-        throw invalidDrive(a.positional[1]);
+        throw invalidDrive(cardArgument);
     }
     for (const QString& name : std::as_const(listing))
-        if (!provenance->listing.contains(name))
+        if (!r.provenance.listing.contains(name))
             say(Cli::tr("%1: added to the card since the report was made").arg(name), true);
-    for (const QString& name : provenance->listing)
-        if (!listing.contains(name) && !names.mid(provenance->listing.size()).contains(name))
+    for (const QString& name : r.provenance.listing)
+        if (!listing.contains(name) && !r.names.mid(r.provenance.listing.size()).contains(name))
             say(Cli::tr("%1: missing from the card").arg(name), true);
     // The settings file as a report made now would find it: the bytes read above where the report
     // read it, the card's file otherwise.
@@ -416,36 +467,67 @@ int commandVerify(const Arguments& a) {
             settingsNow = QStringLiteral("unreadable");
         }
     }
-    if (settingsNow != provenance->settingsFile)
+    if (settingsNow != r.provenance.settingsFile)
         say(Cli::tr("MORVEL.TXT: %1 when the report was made, %2 now")
-                .arg(provenance->settingsFile, settingsNow),
+                .arg(r.provenance.settingsFile, settingsNow),
             true);
-    if (!differences.isEmpty())
-        throw Failure{
-            Cli::tr("the card does not hold what %1 was made from: %2").arg(made, differences.first())};
+}
 
-    // The report made again from those bytes with the same choices, and compared with the PDF.
+// The report made again from the copied files with the same choices, and compared with the PDF:
+// what it shows differently, if anything.
+std::optional<report::ShownDifference> remadeDifference(const QString& pdf, const ReportRead& r,
+                                                        const QTemporaryDir& tmp, const QString& copy) {
     Arguments again;
     again.positional = {copy, tmp.filePath(QStringLiteral("report.pdf"))};
-    for (const QStringList& option : provenance->options)
+    for (const QStringList& option : r.provenance.options)
         again.options.insert(option.value(0), option.mid(1));
     again.options.insert(QStringLiteral("--quiet"), {});
-    std::optional<report::ShownDifference> difference;
     try {
         commandReport(again);
-        difference =
-            report::shownDifference(bytes, platform::readBytes(again.positional[1], report::MaxPdfBytes));
+        return report::shownDifference(r.bytes,
+                                       platform::readBytes(again.positional[1], report::MaxPdfBytes));
     } catch (const Failure& e) {
-        throw Failure{Cli::tr("the card no longer gives %1: %2").arg(made, e.text)};
+        throw Failure{Cli::tr("the card no longer gives %1: %2").arg(r.made, e.text)};
     } catch (const UsageError& e) {
-        throw Failure{Cli::tr("the card no longer gives %1: %2").arg(made, e.text)};
+        throw Failure{Cli::tr("the card no longer gives %1: %2").arg(r.made, e.text)};
     } catch (const report::PdfError& e) {
         throw Failure{pdfErrorText(pdf, e)};
     } catch (const DataError& e) {
-        throw Failure{Cli::tr("the card no longer gives %1: %2").arg(made, e.text())};
+        throw Failure{Cli::tr("the card no longer gives %1: %2").arg(r.made, e.text())};
     }
+}
+
+} // namespace
+
+// Whether the card makes the report: the files it read unchanged, no day file of its period added
+// or taken away, and everything the PDF shows as the card's data draws it with the choices the report
+// records. Each file the report records is read once: its hash and the report made again come from
+// the same bytes, copied aside.
+static int commandVerify(const Arguments& a) {
+    if (a.positional.size() != 2)
+        throw UsageError{Cli::tr("verify takes a PDF report and a card directory")};
+    const QString pdf = a.positional[0];
+    const bool quiet = a.has("--quiet");
+    const ReportRead r = readReport(pdf);
+    const Card card(a.positional[1]);
+    QTemporaryDir tmp;
+    if (!tmp.isValid())
+        throw Failure{Cli::tr("no temporary directory to make the report again in")};
+    const QString copy = tmp.filePath(QStringLiteral("card")) + u'/';
+    QDir().mkpath(copy);
+    QStringList differences;
+    compareCardFiles(card, a.positional[1], r, copy, [&](const QString& line, bool differs) {
+        if (!quiet)
+            out(line);
+        if (differs)
+            differences.append(line);
+    });
+    if (!differences.isEmpty())
+        throw Failure{
+            Cli::tr("the card does not hold what %1 was made from: %2").arg(r.made, differences.first())};
+    const std::optional<report::ShownDifference> difference = remadeDifference(pdf, r, tmp, copy);
     // A report is written whole, in one revision: anything added to its end came after.
-    if (document.revisions > 1)
+    if (r.document.revisions > 1)
         throw Failure{Cli::tr("%1 was changed after it was made: %2")
                           .arg(pdf, difference ? differenceText(*difference)
                                                : Cli::tr("an update was added to its end"))};
@@ -459,8 +541,21 @@ int commandVerify(const Arguments& a) {
             Cli::tr("%1 differs from what the card gives: %2").arg(pdf, differenceText(*difference))};
     }
     if (!quiet)
-        out(Cli::tr("the card gives %1: every file as it read it, every page as it shows").arg(made));
+        out(Cli::tr("the card gives %1: every file as it read it, every page as it shows").arg(r.made));
     return 0;
+}
+
+Command verifyCommand() {
+    return {"verify", {{"--quiet", 0}}, commandVerify, [] {
+                return Cli::tr(
+                    "usage: moravel-cli verify REPORT.pdf CARD [--quiet]\n\n"
+                    "Whether the card makes the PDF report: every card file the report records as\n"
+                    "it read it, no day file of its period added or missing, MORVEL.TXT as it was,\n"
+                    "and every page as the card's data draws it with the choices the report\n"
+                    "records. Exit status 1 with the reason otherwise, also for a file that is not\n"
+                    "a PDF, is damaged or was not made by moravel-cli report.\n\n"
+                    "  --quiet                  print nothing but a failure\n");
+            }};
 }
 
 } // namespace moravel::cli

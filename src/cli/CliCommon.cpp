@@ -451,4 +451,19 @@ data::DisplayChoices display(const Arguments& a) {
     return d;
 }
 
+QList<Option> selectionOptions() {
+    return {{"--day", 1}, {"--period", 2}, {"--from", 1}, {"--to", 1}};
+}
+
+QString timeWindowHelp() {
+    return Cli::tr("  --from HH:MM --to HH:MM  the time window of the graphs and tables (minutes 00 or 30;\n"
+                   "                           whole hours for a period); the same start and stop is the\n"
+                   "                           whole day\n");
+}
+
+QString writingHelp() {
+    return Cli::tr("  --overwrite              replace files that exist\n"
+                   "  --quiet                  do not print the files written\n");
+}
+
 } // namespace moravel::cli

@@ -253,7 +253,7 @@ int maximaRiseOption(const Arguments& a) {
     return static_cast<int>(tenths);
 }
 
-int commandEvents(const Arguments& a) {
+static int commandEvents(const Arguments& a) {
     if (a.positional.size() != 1)
         throw UsageError{Cli::tr("events takes one card directory")};
     const QString format = formatOption(a);
@@ -325,7 +325,32 @@ int commandEvents(const Arguments& a) {
     return failed ? 1 : 0;
 }
 
-int commandSummary(const Arguments& a) {
+Command eventsCommand() {
+    return {"events",
+            QList<Option>{{"--day", 1},
+                          {"--period", 2},
+                          {"--channel", 1},
+                          {"--threshold", 1},
+                          {"--gap", 1},
+                          {"--format", 1}},
+            commandEvents, [] {
+                return Cli::tr(
+                    "usage: moravel-cli events CARD (--day YYYYMMDD | --period FIRST LAST)\n"
+                    "                         [--channel S|V] [--threshold DB|ref-10] [--gap SECONDS]\n"
+                    "                         [--format text|csv|json]\n\n"
+                    "Prints the events of the raw seconds of each day: runs of seconds above the\n"
+                    "threshold, joined where fewer than the gap's seconds lie between them, with\n"
+                    "their start, end, duration, peak and its time, Leq and SEL, and whether an\n"
+                    "event of the other channel overlaps them.\n\n"
+                    "  --channel S|V            noise (S) or vibration (V) only\n"
+                    "  --threshold DB|ref-10    a level in dB, or each day's reference value less\n"
+                    "                           10 dB (the default)\n"
+                    "  --gap SECONDS            runs closer than this are one event (default 5)\n"
+                    "  --format text|csv|json   a table (default), CSV in code page 932, or JSON\n");
+            }};
+}
+
+static int commandSummary(const Arguments& a) {
     if (a.positional.size() != 1)
         throw UsageError{Cli::tr("summary takes one card directory")};
     const QString format = formatOption(a);
@@ -371,6 +396,51 @@ int commandSummary(const Arguments& a) {
     platform::writeStream(stdout, bytes,
                           format == u"csv" ? platform::StreamText::Cp932 : platform::StreamText::Utf8);
     return 0;
+}
+
+Command summaryCommand() {
+    return {
+        "summary",
+        selectionOptions() + QList<Option>{{"--noise-level", 1},
+                                           {"--vibration-level", 1},
+                                           {"--noise-method", 1},
+                                           {"--vibration-method", 1},
+                                           {"--maxima-rise", 1},
+                                           {"--format", 1}},
+        commandSummary, [] {
+            return Cli::tr(
+                       "usage: moravel-cli summary CARD (--day YYYYMMDD | --period FIRST LAST)\n"
+                       "                          [--from HH:MM --to HH:MM] [--noise-level NAME]\n"
+                       "                          [--vibration-level NAME] [--format text|csv|json]\n\n"
+                       "Prints per day and channel the entries of the time window, those measured, the\n"
+                       "energy average of Leq, the maximum of the level and its time, and the runs of\n"
+                       "entries above the day's reference value.\n\n"
+                       "  --noise-level NAME       the noise level examined (default L05)\n"
+                       "  --vibration-level NAME   the vibration level examined (default L10)\n"
+                       "  --noise-method M         how a ten-minute entry of noise is judged (see below)\n"
+                       "  --vibration-method M     how one of vibration is judged\n"
+                       "  --maxima-rise DB         a fluctuation rises more than this above its entry's\n"
+                       "                           L90 (default 10)\n"
+                       "  --format text|csv|json   a table (default), CSV in code page 932, or JSON\n\n"
+                       "The methods (the maxima are those of the fluctuations of each entry's raw\n"
+                       "seconds: runs of seconds more than --maxima-rise above the entry's L90, each\n"
+                       "its highest second):\n"
+                       "  statistic     noise and vibration: the level examined, L05 of noise (the upper\n"
+                       "                end of the 90 % range) and L10 of vibration (of the 80 % range),\n"
+                       "                for irregular, strongly fluctuating work (the default)\n"
+                       "  maxima-mean   noise and vibration: the mean of the maxima, for noise whose\n"
+                       "                maxima are about constant and vibration that is periodic or\n"
+                       "                intermittent\n"
+                       "  maxima-90     noise only: the upper end of the 90 % range of the maxima, for\n"
+                       "                intermittent noise whose maxima vary; with 20 maxima or fewer it\n"
+                       "                is the highest of them\n"
+                       "  lmax          the entry's Lmax: no rule of the practice, a figure to compare\n"
+                       "An entry without a fluctuation has no value by the maxima and is counted apart.\n"
+                       "Whatever the method, each day also tells how many entries exceed by Lmax and\n"
+                       "(with the raw files) by the maxima methods of its channel, and warns where\n"
+                       "those methods exceed and the method chosen does not.\n") +
+                   timeWindowHelp();
+        }};
 }
 
 } // namespace moravel::cli

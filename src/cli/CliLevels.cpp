@@ -102,37 +102,118 @@ QByteArray levelsJson(const data::RawDay& day, const QString& only, const QStrin
         .toUtf8();
 }
 
-int commandLevels(const Arguments& a) {
+namespace {
+
+// What levels was asked for: the day, the seconds [from, to) in steps, the channels, the format.
+struct LevelsAsked {
+    QString stem;
+    QString format;
+    QString stepName;
+    int step = 0;
+    int from = 0, to = data::SecondsPerDay;
+    QString only; // "S", "V" or empty for both
+};
+
+LevelsAsked levelsAsked(const Arguments& a) {
     if (a.positional.size() != 1)
         throw UsageError{Cli::tr("levels takes one card directory")};
     if (!a.has("--day"))
         throw UsageError{Cli::tr("levels needs --day YYYYMMDD")};
-    const QString stem = dayStem(QStringLiteral("--day"), a.value("--day"));
-    const QString format = formatOption(a);
-    const QString stepName = a.has("--step") ? a.value("--step") : QStringLiteral("10min");
-    int step = 0;
+    LevelsAsked r;
+    r.stem = dayStem(QStringLiteral("--day"), a.value("--day"));
+    r.format = formatOption(a);
+    r.stepName = a.has("--step") ? a.value("--step") : QStringLiteral("10min");
     for (const auto& s : Steps)
-        if (stepName == QLatin1String(s.name))
-            step = s.seconds;
-    if (step == 0)
-        throw UsageError{Cli::tr("--step %1: the steps are 1s, 10s, 1min, 10min and 1h").arg(stepName)};
-    const int from = a.has("--from") ? clockSecond(QStringLiteral("--from"), a.value("--from"), false) : 0;
-    const int to =
-        a.has("--to") ? clockSecond(QStringLiteral("--to"), a.value("--to"), true) : data::SecondsPerDay;
-    if (to <= from)
+        if (r.stepName == QLatin1String(s.name))
+            r.step = s.seconds;
+    if (r.step == 0)
+        throw UsageError{Cli::tr("--step %1: the steps are 1s, 10s, 1min, 10min and 1h").arg(r.stepName)};
+    if (a.has("--from"))
+        r.from = clockSecond(QStringLiteral("--from"), a.value("--from"), false);
+    if (a.has("--to"))
+        r.to = clockSecond(QStringLiteral("--to"), a.value("--to"), true);
+    if (r.to <= r.from)
         throw UsageError{
-            Cli::tr("--to %1 is not after --from %2").arg(secondOfDayText(to), secondOfDayText(from))};
-    const QString only = a.value("--channel");
-    if (a.has("--channel") && only != u"S" && only != u"V")
-        throw UsageError{Cli::tr("--channel %1: the channels are S and V").arg(only)};
+            Cli::tr("--to %1 is not after --from %2").arg(secondOfDayText(r.to), secondOfDayText(r.from))};
+    r.only = a.value("--channel");
+    if (a.has("--channel") && r.only != u"S" && r.only != u"V")
+        throw UsageError{Cli::tr("--channel %1: the channels are S and V").arg(r.only)};
+    return r;
+}
 
+QByteArray levelsCsv(const LevelsAsked& r, const QList<Channel>& channels) {
+    const QString date =
+        QDate::fromString(r.stem, QStringLiteral("yyyyMMdd")).toString(QStringLiteral("yyyy/MM/dd"));
+    csv::CsvText out;
+    out.row(r.step == 1
+                ? QStringLiteral("日時,チャンネル,レベル")
+                : QStringLiteral("日時,チャンネル,有効秒数,Leq,Lmax,Lmax時刻,Lmin,L05,L10,L50,L90,L95"));
+    for (const Channel& c : channels) {
+        if (c.raw->empty())
+            continue;
+        for (int t = r.from; t < r.to; t += r.step) {
+            const QString head = date + u' ' + secondOfDayText(t) + u',' + QLatin1String(c.name) + u',';
+            if (r.step == 1) {
+                const std::int16_t v = c.raw->seconds[static_cast<size_t>(t)];
+                out.row(head + level(v, v != data::RawGap, QString()));
+            } else {
+                out.row(head +
+                        statistics(data::intervalStats(*c.raw, t, std::min(t + r.step, r.to)), QString())
+                            .join(u','));
+            }
+        }
+    }
+    return out.bytes();
+}
+
+QByteArray levelsText(const LevelsAsked& r, const QList<Channel>& channels) {
+    QString text;
+    for (const Channel& c : channels) {
+        if (c.raw->empty())
+            continue;
+        if (!text.isEmpty())
+            text += u'\n';
+        text += c.title + u'\n';
+        text += r.step == 1
+                    ? QStringLiteral("time      level\n")
+                    : QStringLiteral(
+                          "time      valid   Leq  Lmax  at        Lmin   L05   L10   L50   L90   L95\n");
+        for (int t = r.from; t < r.to; t += r.step) {
+            if (r.step == 1) {
+                const std::int16_t v = c.raw->seconds[static_cast<size_t>(t)];
+                text += secondOfDayText(t) +
+                        QStringLiteral("  %1\n").arg(level(v, v != data::RawGap, QStringLiteral("-")), 5);
+                continue;
+            }
+            const QStringList v =
+                statistics(data::intervalStats(*c.raw, t, std::min(t + r.step, r.to)), QStringLiteral("-"));
+            text += secondOfDayText(t) + QStringLiteral("  %1 %2 %3  %4 %5 %6 %7 %8 %9 %10\n")
+                                             .arg(v[0], 5)
+                                             .arg(v[1], 5)
+                                             .arg(v[2], 5)
+                                             .arg(v[3], -8)
+                                             .arg(v[4], 5)
+                                             .arg(v[5], 5)
+                                             .arg(v[6], 5)
+                                             .arg(v[7], 5)
+                                             .arg(v[8], 5)
+                                             .arg(v[9], 5);
+        }
+    }
+    return text.toUtf8();
+}
+
+} // namespace
+
+static int commandLevels(const Arguments& a) {
+    const LevelsAsked r = levelsAsked(a);
     const QString path = a.positional[0];
     requireCardDirectory(path);
-    const data::RawDay day = data::loadRawDay(path, stem);
+    const data::RawDay day = data::loadRawDay(path, r.stem);
     QList<Channel> channels;
-    if (only != u"V")
+    if (r.only != u"V")
         channels.append({"S", Cli::tr("noise S"), &day.s});
-    if (only != u"S")
+    if (r.only != u"S")
         channels.append({"V", Cli::tr("vibration V"), &day.v});
     bool any = false;
     bool failed = false; // a raw file that is there could not be read: the output is not complete
@@ -144,72 +225,34 @@ int commandLevels(const Arguments& a) {
     }
     if (!any)
         return 1;
-
-    const QString date =
-        QDate::fromString(stem, QStringLiteral("yyyyMMdd")).toString(QStringLiteral("yyyy/MM/dd"));
-    QByteArray bytes;
-    if (format == u"csv") {
-        csv::CsvText out;
-        out.row(step == 1
-                    ? QStringLiteral("日時,チャンネル,レベル")
-                    : QStringLiteral("日時,チャンネル,有効秒数,Leq,Lmax,Lmax時刻,Lmin,L05,L10,L50,L90,L95"));
-        for (const Channel& c : channels) {
-            if (c.raw->empty())
-                continue;
-            for (int t = from; t < to; t += step) {
-                const QString head = date + u' ' + secondOfDayText(t) + u',' + QLatin1String(c.name) + u',';
-                if (step == 1) {
-                    const std::int16_t v = c.raw->seconds[static_cast<size_t>(t)];
-                    out.row(head + level(v, v != data::RawGap, QString()));
-                } else {
-                    out.row(head +
-                            statistics(data::intervalStats(*c.raw, t, std::min(t + step, to)), QString())
-                                .join(u','));
-                }
-            }
-        }
-        bytes = out.bytes();
-    } else if (format == u"json") {
-        bytes = levelsJson(day, only, stem, from, to, step, stepName);
-    } else {
-        QString text;
-        for (const Channel& c : channels) {
-            if (c.raw->empty())
-                continue;
-            if (!text.isEmpty())
-                text += u'\n';
-            text += c.title + u'\n';
-            text += step == 1
-                        ? QStringLiteral("time      level\n")
-                        : QStringLiteral(
-                              "time      valid   Leq  Lmax  at        Lmin   L05   L10   L50   L90   L95\n");
-            for (int t = from; t < to; t += step) {
-                if (step == 1) {
-                    const std::int16_t v = c.raw->seconds[static_cast<size_t>(t)];
-                    text += secondOfDayText(t) +
-                            QStringLiteral("  %1\n").arg(level(v, v != data::RawGap, QStringLiteral("-")), 5);
-                    continue;
-                }
-                const QStringList v =
-                    statistics(data::intervalStats(*c.raw, t, std::min(t + step, to)), QStringLiteral("-"));
-                text += secondOfDayText(t) + QStringLiteral("  %1 %2 %3  %4 %5 %6 %7 %8 %9 %10\n")
-                                                 .arg(v[0], 5)
-                                                 .arg(v[1], 5)
-                                                 .arg(v[2], 5)
-                                                 .arg(v[3], -8)
-                                                 .arg(v[4], 5)
-                                                 .arg(v[5], 5)
-                                                 .arg(v[6], 5)
-                                                 .arg(v[7], 5)
-                                                 .arg(v[8], 5)
-                                                 .arg(v[9], 5);
-            }
-        }
-        bytes = text.toUtf8();
-    }
+    const QByteArray bytes = r.format == u"csv" ? levelsCsv(r, channels)
+                             : r.format == u"json"
+                                 ? levelsJson(day, r.only, r.stem, r.from, r.to, r.step, r.stepName)
+                                 : levelsText(r, channels);
     platform::writeStream(stdout, bytes,
-                          format == u"csv" ? platform::StreamText::Cp932 : platform::StreamText::Utf8);
+                          r.format == u"csv" ? platform::StreamText::Cp932 : platform::StreamText::Utf8);
     return failed ? 1 : 0;
+}
+
+Command levelsCommand() {
+    return {"levels",
+            {{"--day", 1}, {"--from", 1}, {"--to", 1}, {"--channel", 1}, {"--step", 1}, {"--format", 1}},
+            commandLevels,
+            [] {
+                return Cli::tr(
+                    "usage: moravel-cli levels CARD --day YYYYMMDD [--from HH:MM[:SS] --to HH:MM[:SS]]\n"
+                    "                         [--channel S|V] [--step 1s|10s|1min|10min|1h]\n"
+                    "                         [--format text|csv|json]\n\n"
+                    "Prints the raw level files of a day (.LA, .LV, one sample a second) per step: the\n"
+                    "valid seconds, Leq (the energy average), Lmax and its time, Lmin and L05, L10, L50,\n"
+                    "L90, L95, where L_N is the sample at position ceil(n*N/100) of the n valid samples\n"
+                    "sorted from the highest, values to a tenth. A step of 1s prints the samples.\n\n"
+                    "  --day YYYYMMDD           the day\n"
+                    "  --from, --to HH:MM[:SS]  the interval (default the whole day; --to may be 24:00)\n"
+                    "  --channel S|V            one channel (default both)\n"
+                    "  --step STEP              1s, 10s, 1min, 10min (default) or 1h\n"
+                    "  --format text|csv|json   a table (default), CSV in code page 932, or JSON\n");
+            }};
 }
 
 // The time history of a day's seconds, both channels on one time axis, as the page 時間変化 draws
@@ -239,7 +282,7 @@ int commandRawGraph(const Arguments& a) {
     card.readSettings();
     const Loaded l = loadDay(card, stem, data::TimeWindow());
     data::RawDay day = data::loadRawDay(card.directory, stem);
-    if (day.s.empty() && day.v.empty())
+    if (day.empty())
         throw Failure{day.s.reason + u' ' + day.v.reason};
     // A picture of one channel where the other's file is there but cannot be read would look whole.
     for (const data::RawChannel* c : {&day.s, &day.v})

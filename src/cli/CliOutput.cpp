@@ -76,7 +76,7 @@ report::ReportInputs reportInputs(const Loaded& l, const data::DisplayChoices& o
 
 } // namespace
 
-int commandCsv(const Arguments& a) {
+static int commandCsv(const Arguments& a) {
     if (a.positional.size() != 2)
         throw UsageError{Cli::tr("csv takes a card directory and an output directory")};
     if (a.has("--day") + a.has("--period") + a.has("--all") != 1)
@@ -142,6 +142,22 @@ int commandCsv(const Arguments& a) {
     return 0;
 }
 
+Command csvCommand() {
+    return {
+        "csv", selectionOptions() + QList<Option>{{"--all", 0}, {"--overwrite", 0}, {"--quiet", 0}},
+        commandCsv, [] {
+            return Cli::tr(
+                       "usage: moravel-cli csv CARD OUTDIR (--day YYYYMMDD | --period FIRST LAST | --all)\n"
+                       "                      [--from HH:MM --to HH:MM] [--overwrite] [--quiet]\n\n"
+                       "Writes the CSV files of the export window into OUTDIR, which is made if it is\n"
+                       "missing: --day the combined day file and the raw and day files of the day,\n"
+                       "--period the period file, --all every raw and day file of the card. Prints the\n"
+                       "files written.\n\n"
+                       "  --from HH:MM --to HH:MM  the time window of the period file (whole hours)\n") +
+                   writingHelp();
+        }};
+}
+
 namespace {
 
 // Both raw files of a day, each read once: what could be read is kept in `read` with its hash.
@@ -164,41 +180,56 @@ data::RawDay readRawDayOnce(const QString& directory, const QString& stem,
 
 } // namespace
 
-int commandReport(const Arguments& a) {
+namespace {
+
+// What report was asked for, its options read and checked against one another.
+struct ReportAsked {
+    QString file; // absolute
+    QString ext;  // png, bmp, jpg or pdf
+    int mode = report::FullReport;
+    bool eachDay = false;
+    bool withSummary = false;
+    data::Method sMethod = data::Method::Statistic, vMethod = data::Method::Statistic;
+    int rise = data::DefaultMaximaRise;
+    data::DisplayChoices choices;
+    data::TimeWindow window;
+};
+
+ReportAsked reportAsked(const Arguments& a) {
     if (a.positional.size() != 2)
         throw UsageError{Cli::tr("report takes a card directory and an output file")};
-    const QString file = QFileInfo(a.positional[1]).absoluteFilePath();
-    const QString ext = extensionOf(file);
-    if (ext != u"png" && ext != u"bmp" && ext != u"jpg" && ext != u"pdf")
+    ReportAsked r;
+    r.file = QFileInfo(a.positional[1]).absoluteFilePath();
+    r.ext = extensionOf(r.file);
+    if (r.ext != u"png" && r.ext != u"bmp" && r.ext != u"jpg" && r.ext != u"pdf")
         throw UsageError{
             Cli::tr("%1: the report file ends in .png, .bmp, .jpg or .pdf").arg(a.positional[1])};
     const QString kind = a.has("--kind") ? a.value("--kind") : QStringLiteral("full");
-    int mode = 0;
     if (kind == u"full")
-        mode = report::FullReport;
+        r.mode = report::FullReport;
     else if (kind == u"graph")
-        mode = report::GraphReport;
+        r.mode = report::GraphReport;
     else if (kind == u"table")
-        mode = report::TableReport;
+        r.mode = report::TableReport;
     else
         throw UsageError{Cli::tr("--kind %1: the kinds are full, graph and table").arg(kind)};
-    const bool eachDay = a.has("--each-day");
-    if (eachDay && (!a.has("--period") || ext != u"pdf"))
+    r.eachDay = a.has("--each-day");
+    if (r.eachDay && (!a.has("--period") || r.ext != u"pdf"))
         throw UsageError{Cli::tr("--each-day goes with --period and a .pdf file")};
-    const bool withSummary = a.has("--summary");
-    if (withSummary && ext != u"pdf")
+    r.withSummary = a.has("--summary");
+    if (r.withSummary && r.ext != u"pdf")
         throw UsageError{Cli::tr("--summary goes with a .pdf file")};
     for (const char* option : {"--noise-method", "--vibration-method", "--maxima-rise"})
-        refuseIneffective(a, QString::fromLatin1(option), withSummary,
+        refuseIneffective(a, QString::fromLatin1(option), r.withSummary,
                           Cli::tr("only the summary of --summary judges the entries"));
-    const data::Method sMethod = methodOption(a, QStringLiteral("--noise-method"));
-    const data::Method vMethod = methodOption(a, QStringLiteral("--vibration-method"));
-    const int rise = maximaRiseOption(a);
+    r.sMethod = methodOption(a, QStringLiteral("--noise-method"));
+    r.vMethod = methodOption(a, QStringLiteral("--vibration-method"));
+    r.rise = maximaRiseOption(a);
     // What each choice changes on the page: the graphs of a day are bars of one level, or lines of the
     // series with --lines; those of a period are always lines; the tables show the chosen level, the
     // period table of --kind table its columns.
-    const bool dayPages = !a.has("--period") || eachDay;
-    const bool graphs = mode != report::TableReport;
+    const bool dayPages = !a.has("--period") || r.eachDay;
+    const bool graphs = r.mode != report::TableReport;
     const bool lines = a.has("--lines");
     refuseIneffective(a, QStringLiteral("--lines"), graphs && dayPages,
                       graphs ? Cli::tr("the graphs of a period are always lines")
@@ -206,23 +237,32 @@ int commandReport(const Arguments& a) {
     refuseIneffective(a, QStringLiteral("--series"), graphs && (!dayPages || lines),
                       graphs ? Cli::tr("the graphs of a day are bars of one level without --lines")
                              : Cli::tr("--kind table has no graphs"));
-    const bool levels = (graphs && dayPages && !lines) || mode == report::FullReport ||
-                        (mode == report::TableReport && dayPages) || withSummary;
+    const bool levels = (graphs && dayPages && !lines) || r.mode == report::FullReport ||
+                        (r.mode == report::TableReport && dayPages) || r.withSummary;
     for (const char* option : {"--noise-level", "--vibration-level"})
         refuseIneffective(a, QString::fromLatin1(option), levels,
                           Cli::tr("this page shows neither a bar graph nor a table of one level"));
-    refuseIneffective(a, QStringLiteral("--columns"), mode == report::TableReport && !dayPages,
+    refuseIneffective(a, QStringLiteral("--columns"), r.mode == report::TableReport && !dayPages,
                       Cli::tr("only the period table of --kind table has columns to choose"));
-    const data::DisplayChoices d = display(a);
-    const data::TimeWindow window = timeWindow(a, !dayPages);
-    Outputs outputs(a.has("--overwrite"), a.has("--quiet"));
-    Card card(a.positional[0]);
-    card.readSettings();
+    r.choices = display(a);
+    r.window = timeWindow(a, !dayPages);
+    return r;
+}
+
+// The first and last day of --period, or the day of --day twice.
+QStringList reportRange(const Arguments& a) {
+    return a.has("--period") ? a.options.value(QStringLiteral("--period"))
+                             : QStringList{a.value("--day"), a.value("--day")};
+}
+
+// The loads of the report's pages: one per day with --each-day, else the selection's one; and the
+// selection as the record names it.
+std::vector<Loaded> reportLoads(const Card& card, const Arguments& a, const ReportAsked& r,
+                                QString& selection) {
     std::vector<Loaded> loads;
-    QString selection;
-    if (eachDay) {
+    if (r.eachDay) {
         for (const QString& stem : selectedStems(card, a))
-            loads.push_back(loadDay(card, stem, window));
+            loads.push_back(loadDay(card, stem, r.window));
         const QStringList period = a.options.value(QStringLiteral("--period"));
         selection = QStringLiteral("days %1 %2").arg(period[0], period[1]);
     } else {
@@ -239,80 +279,107 @@ int commandReport(const Arguments& a) {
             // A stem that is not a calendar date (20210230) has no compliance to judge; its pages stand.
             if (QDate::fromString(day.stem, QStringLiteral("yyyyMMdd")).isValid())
                 try {
-                    data::complianceOf({day}, l.selection.window, d.sStat, d.vStat);
+                    data::complianceOf({day}, l.selection.window, r.choices.sStat, r.choices.vStat);
                 } catch (const DataError& e) {
                     throw Failure{oneLine(e.text())};
                 }
-    // The compliance page after the report's pages: the days of every page.
-    std::optional<data::Compliance> compliance;
-    // The raw files the summary read, each read once: what it made of them and what the record keeps.
-    QList<report::Provenance::File> rawFiles;
-    if (withSummary) {
-        QList<data::DayRecord> records;
-        for (const Loaded& l : loads)
-            records += l.result.days;
-        for (data::DayRecord& record : records) {
-            const data::RawDay raw = readRawDayOnce(card.directory, record.stem, rawFiles);
-            data::addEvents(record, raw, rise);
-            for (const data::RawChannel* c : {&raw.s, &raw.v})
-                if (c->failed())
-                    err(QStringLiteral("moravel-cli: ") + c->reason);
-        }
-        try {
-            const QStringList range = a.has("--period") ? a.options.value(QStringLiteral("--period"))
-                                                        : QStringList{a.value("--day"), a.value("--day")};
-            compliance = data::complianceOf(records, loads.front().selection.window, d.sStat, d.vStat,
-                                            range.value(0), range.value(1), sMethod, vMethod);
-        } catch (const DataError& e) {
-            throw Failure{oneLine(e.text())};
-        }
+    return loads;
+}
+
+// The compliance page after the report's pages, over the days of every page; the raw files it read,
+// each read once, go to `rawFiles`: what it made of them and what the record keeps.
+data::Compliance reportSummary(const Card& card, const Arguments& a, const ReportAsked& r,
+                               const std::vector<Loaded>& loads, QList<report::Provenance::File>& rawFiles) {
+    QList<data::DayRecord> records;
+    for (const Loaded& l : loads)
+        records += l.result.days;
+    for (data::DayRecord& record : records) {
+        const data::RawDay raw = readRawDayOnce(card.directory, record.stem, rawFiles);
+        data::addEvents(record, raw, r.rise);
+        for (const data::RawChannel* c : {&raw.s, &raw.v})
+            if (c->failed())
+                err(QStringLiteral("moravel-cli: ") + c->reason);
     }
-    outputs.directory(QFileInfo(a.positional[1]).path());
-    outputs.file(file);
-    report::DayJoins joins;
     try {
-        if (ext != u"pdf") {
+        const QStringList range = reportRange(a);
+        return data::complianceOf(records, loads.front().selection.window, r.choices.sStat, r.choices.vStat,
+                                  range.value(0), range.value(1), r.sMethod, r.vMethod);
+    } catch (const DataError& e) {
+        throw Failure{oneLine(e.text())};
+    }
+}
+
+// What a PDF report records of how it was made: the program, the selection, the options, and the
+// card's files as they were read.
+report::Provenance reportProvenance(const Card& card, const Arguments& a, const std::vector<Loaded>& loads,
+                                    const QString& selection,
+                                    const QList<report::Provenance::File>& rawFiles) {
+    report::Provenance provenance;
+    provenance.program = report::programName();
+    provenance.selection = selection;
+    provenance.timeWindow = timeWindowText(loads.front().selection.window);
+    for (auto it = a.options.cbegin(); it != a.options.cend(); ++it)
+        if (it.key() != u"--overwrite" && it.key() != u"--quiet")
+            provenance.options.append(QStringList{it.key()} + it.value());
+    const QStringList range = reportRange(a);
+    provenance.listing = dayFileListing(card.directory, range.value(0), range.value(1));
+    provenance.settingsFile = card.settingsState;
+    QStringList read;
+    for (const Loaded& l : loads)
+        read += l.result.filesRead;
+    if (card.settingsState == u"read")
+        read.append(QStringLiteral("MORVEL.TXT"));
+    provenance.files = report::cardFiles(card.directory, read) + rawFiles;
+    return provenance;
+}
+
+// The report's pages, then the summary's, as one PDF of lines and text.
+void writeReportPdf(const ReportAsked& r, const std::vector<Loaded>& loads,
+                    const std::optional<data::Compliance>& compliance, const report::Provenance& provenance) {
+    report::DayJoins joins;
+    const int reportPages = static_cast<int>(loads.size());
+    const Loaded& firstLoad = loads.front();
+    const QString summaryPeriod =
+        r.eachDay ? firstLoad.selection.text(firstLoad.selection.day) + QStringLiteral("~") +
+                        loads.back().selection.text(loads.back().selection.day)
+        : firstLoad.selection.monthMode ? firstLoad.page.date
+                                        : firstLoad.selection.text(firstLoad.selection.day);
+    report::writeReportPdf(
+        r.file, reportPages + (compliance ? report::compliancePageCount(*compliance) : 0),
+        [&](QPainter& p, int i) {
+            if (i >= reportPages) {
+                report::compliancePrintOut(p, *compliance, summaryPeriod, i - reportPages);
+                return;
+            }
+            report::composePage(p, reportInputs(loads[static_cast<size_t>(i)], r.choices), r.mode, joins);
+        },
+        provenance);
+}
+
+} // namespace
+
+int commandReport(const Arguments& a) {
+    const ReportAsked r = reportAsked(a);
+    Outputs outputs(a.has("--overwrite"), a.has("--quiet"));
+    Card card(a.positional[0]);
+    card.readSettings();
+    QString selection;
+    const std::vector<Loaded> loads = reportLoads(card, a, r, selection);
+    QList<report::Provenance::File> rawFiles;
+    std::optional<data::Compliance> compliance;
+    if (r.withSummary)
+        compliance = reportSummary(card, a, r, loads, rawFiles);
+    outputs.directory(QFileInfo(a.positional[1]).path());
+    outputs.file(r.file);
+    try {
+        if (r.ext == u"pdf") {
+            writeReportPdf(r, loads, compliance, reportProvenance(card, a, loads, selection, rawFiles));
+        } else {
             QImage page = report::newPage();
-            report::composePage(page, reportInputs(loads.front(), d), mode, joins);
-            report::saveImage(page, file);
-            outputs.done();
-            return 0;
+            report::DayJoins joins;
+            report::composePage(page, reportInputs(loads.front(), r.choices), r.mode, joins);
+            report::saveImage(page, r.file);
         }
-        // The PDF is drawn as lines and text, and records what it was made from.
-        report::Provenance provenance;
-        provenance.program = report::programName();
-        provenance.selection = selection;
-        provenance.timeWindow = timeWindowText(loads.front().selection.window);
-        for (auto it = a.options.cbegin(); it != a.options.cend(); ++it)
-            if (it.key() != u"--overwrite" && it.key() != u"--quiet")
-                provenance.options.append(QStringList{it.key()} + it.value());
-        const QStringList range = a.has("--period") ? a.options.value(QStringLiteral("--period"))
-                                                    : QStringList{a.value("--day"), a.value("--day")};
-        provenance.listing = dayFileListing(card.directory, range.value(0), range.value(1));
-        provenance.settingsFile = card.settingsState;
-        QStringList read;
-        for (const Loaded& l : loads)
-            read += l.result.filesRead;
-        if (card.settingsState == u"read")
-            read.append(QStringLiteral("MORVEL.TXT"));
-        provenance.files = report::cardFiles(card.directory, read) + rawFiles;
-        const int reportPages = static_cast<int>(loads.size());
-        const Loaded& firstLoad = loads.front();
-        const QString summaryPeriod =
-            eachDay ? firstLoad.selection.text(firstLoad.selection.day) + QStringLiteral("~") +
-                          loads.back().selection.text(loads.back().selection.day)
-            : firstLoad.selection.monthMode ? firstLoad.page.date
-                                            : firstLoad.selection.text(firstLoad.selection.day);
-        report::writeReportPdf(
-            file, reportPages + (compliance ? report::compliancePageCount(*compliance) : 0),
-            [&](QPainter& p, int i) {
-                if (i >= reportPages) {
-                    report::compliancePrintOut(p, *compliance, summaryPeriod, i - reportPages);
-                    return;
-                }
-                report::composePage(p, reportInputs(loads[static_cast<size_t>(i)], d), mode, joins);
-            },
-            provenance);
     } catch (const DataError& e) {
         throw Failure{fileErrorText(e)};
     }
@@ -320,7 +387,51 @@ int commandReport(const Arguments& a) {
     return 0;
 }
 
-int commandGraph(const Arguments& a) {
+Command reportCommand() {
+    return {
+        "report",
+        selectionOptions() + QList<Option>{{"--kind", 1},
+                                           {"--lines", 0},
+                                           {"--noise-level", 1},
+                                           {"--vibration-level", 1},
+                                           {"--series", 1},
+                                           {"--columns", 1},
+                                           {"--each-day", 0},
+                                           {"--summary", 0},
+                                           {"--noise-method", 1},
+                                           {"--vibration-method", 1},
+                                           {"--maxima-rise", 1},
+                                           {"--overwrite", 0},
+                                           {"--quiet", 0}},
+        commandReport, [] {
+            return Cli::tr(
+                       "usage: moravel-cli report CARD FILE (--day YYYYMMDD | --period FIRST LAST) "
+                       "[OPTIONS]\n\n"
+                       "Writes the report page of the print window: an A4 page as a .png, .bmp or .jpg\n"
+                       "image at 144 dots to the inch, or a .pdf of lines and text that records the card\n"
+                       "files it was made from (see verify). The directory of FILE is made if it is\n"
+                       "missing.\n\n"
+                       "  --kind full|graph|table  graphs and tables (full, the default), graphs, tables\n"
+                       "  --lines                  the graphs of a day as lines of the series, not bars\n"
+                       "  --noise-level NAME       the level of the noise bars and table (default L05)\n"
+                       "  --vibration-level NAME   the level of the vibration bars and table (default L10)\n"
+                       "  --series NAME,...        the levels drawn as lines (Le for noise only)\n"
+                       "  --columns NAME,...       the columns of the period table of --kind table\n"
+                       "                           (Le for noise only)\n"
+                       "  --each-day               with --period and a .pdf: one day page per day\n"
+                       "  --summary                with a .pdf: a page of the compliance summary after\n"
+                       "                           the report's pages\n"
+                       "  --noise-method M, --vibration-method M, --maxima-rise DB\n"
+                       "                           with --summary: how its entries are judged, as for\n"
+                       "                           summary\n") +
+                   timeWindowHelp() + writingHelp() +
+                   Cli::tr("\nLevel names: Leq Le L05 L10 L50 L90 L95 Lmin Lmax. An option that changes "
+                           "nothing\n"
+                           "on the page asked for is a usage error.\n");
+        }};
+}
+
+static int commandGraph(const Arguments& a) {
     if (a.has("--raw"))
         return commandRawGraph(a);
     if (a.positional.size() != 2)
@@ -388,6 +499,37 @@ int commandGraph(const Arguments& a) {
     }
     outputs.done();
     return 0;
+}
+
+Command graphCommand() {
+    return {
+        "graph",
+        selectionOptions() + QList<Option>{{"--channel", 1},
+                                           {"--size", 1},
+                                           {"--lines", 0},
+                                           {"--level", 1},
+                                           {"--series", 1},
+                                           {"--raw", 0},
+                                           {"--overwrite", 0},
+                                           {"--quiet", 0}},
+        commandGraph, [] {
+            return Cli::tr(
+                       "usage: moravel-cli graph CARD FILE (--day YYYYMMDD | --period FIRST LAST)\n"
+                       "                        --channel S|V [OPTIONS]\n\n"
+                       "Writes one graph of the main window as a .png, .bmp or .jpg image.\n\n"
+                       "  --channel S|V            noise (S) or vibration (V)\n"
+                       "  --size WxH               the size in pixels (default 930x239, a period 945x249)\n"
+                       "  --lines                  a day as lines of the series, not bars\n"
+                       "  --level NAME             the level of the bars of a day\n"
+                       "  --series NAME,...        the levels drawn as lines\n"
+                       "\n"
+                       "usage: moravel-cli graph CARD FILE --raw --day YYYYMMDD\n"
+                       "                        [--from HH:MM[:SS] --to HH:MM[:SS]] [--size WxH]\n\n"
+                       "With --raw, the time history of the day's seconds, noise above vibration, as\n"
+                       "the page 時間変化 shows it, as an image or a .pdf; --from and --to give any\n"
+                       "second (default the whole day), --size the picture (default 1044x404).\n") +
+                   timeWindowHelp() + writingHelp();
+        }};
 }
 
 } // namespace moravel::cli

@@ -64,15 +64,8 @@ QString fileTime(const QStringList& lines, int line, const QString& key, int hou
     return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute == u"30" ? minute : "00");
 }
 
-} // namespace
-
-int commandSettings(const Arguments& a) {
-    if (a.positional.size() != 1)
-        throw UsageError{Cli::tr("settings takes one card directory")};
-    const bool setting = a.has("--set");
-    for (const char* option : {"--not-fat32-ok", "--quiet"})
-        refuseIneffective(a, QString::fromLatin1(option), setting, Cli::tr("it goes with --set"));
-    // The changes, checked as a command line before the card is touched.
+// The changes of --set, checked as a command line before the card is touched.
+QMap<QString, QString> changesAsked(const Arguments& a) {
     QMap<QString, QString> changes;
     for (const QString& change : a.options.value(QStringLiteral("--set"))) {
         const qsizetype equals = change.indexOf(u'=');
@@ -84,60 +77,61 @@ int commandSettings(const Arguments& a) {
             throw UsageError{Cli::tr("--set %1: %2 is set twice").arg(change, name)};
         changes.insert(name, change.mid(equals + 1));
     }
-    const Card card(a.positional[0]);
-    const QString path = settings::settingsFilePath(card.directory);
+    return changes;
+}
 
-    // What the settings page shows of the file: its items, weekday flags and LED hours.
+// What the settings page shows of the file: its items, weekday flags and LED times, and the bytes read.
+struct FileShown {
     settings::SettingsEntries entries;
-    entries.weekFlags = QStringLiteral("0000000");
     QString start = QStringLiteral("00:00"), stop = QStringLiteral("00:00");
-    const bool exists = platform::fileExists(path);
+    bool exists = false;
     QByteArray original;
-    if (exists) {
-        QStringList lines;
-        try {
-            original = platform::readBytes(path);
-            lines = inFile(path, [&] { return platform::decodeLines(original); });
-        } catch (const DataError& e) {
-            throw Failure{fileErrorText(e)};
-        }
-        const settings::SettingsContent content = settings::parseSettingsFile(lines);
-        if (content.corrupt)
-            throw Failure{QDir::toNativeSeparators(path) + QStringLiteral(": ") +
-                          QStringLiteral("MORVEL.TXTは破損しています")};
-        entries.items = content.items;
-        entries.weekFlags.clear();
-        for (bool day : content.week)
-            entries.weekFlags += day ? u'1' : u'0';
-        start = fileTime(lines, 14, QStringLiteral("START,"), *content.startHour);
-        stop = fileTime(lines, 15, QStringLiteral("STOP,"), *content.stopHour);
-    } else if (!setting) {
-        throw Failure{
-            Cli::tr("%1: there is no settings file on the card").arg(QDir::toNativeSeparators(path))};
-    }
+};
 
-    if (!setting) {
-        for (const Name& n : Names) {
-            const QString name = QString::fromLatin1(n.name);
-            const QString value = n.item >= 0 ? entries.items[static_cast<size_t>(n.item)]
-                                  : name == QStringLiteral("week")  ? entries.weekFlags
-                                  : name == QStringLiteral("start") ? start
-                                                                    : stop;
-            // What a damaged file holds is shown, control characters and all, as escapes.
-            out(name + u'=' + escapedControls(value));
-        }
-        return 0;
+FileShown readSettingsFile(const QString& path, bool setting) {
+    FileShown f;
+    f.entries.weekFlags = QStringLiteral("0000000");
+    f.exists = platform::fileExists(path);
+    if (!f.exists) {
+        if (!setting)
+            throw Failure{
+                Cli::tr("%1: there is no settings file on the card").arg(QDir::toNativeSeparators(path))};
+        return f;
     }
+    QStringList lines;
+    try {
+        f.original = platform::readBytes(path);
+        lines = inFile(path, [&] { return platform::decodeLines(f.original); });
+    } catch (const DataError& e) {
+        throw Failure{fileErrorText(e)};
+    }
+    const settings::SettingsContent content = settings::parseSettingsFile(lines);
+    if (content.corrupt)
+        throw Failure{QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                      QStringLiteral("MORVEL.TXTは破損しています")};
+    f.entries.items = content.items;
+    f.entries.weekFlags.clear();
+    for (bool day : content.week)
+        f.entries.weekFlags += day ? u'1' : u'0';
+    f.start = fileTime(lines, 14, QStringLiteral("START,"), *content.startHour);
+    f.stop = fileTime(lines, 15, QStringLiteral("STOP,"), *content.stopHour);
+    return f;
+}
 
-    // Every problem is told before anything is written: the file system, then the entries in the
-    // order the settings page checks them.
-    QStringList problems;
-    const QString fileSystem = platform::fileSystemName(card.directory);
-    const bool notFat32Ok = a.has("--not-fat32-ok");
-    if (fileSystem != u"FAT32" && !notFat32Ok)
-        problems.append(Cli::tr("%1: the file system is %2, and the monitor takes FAT32 cards only "
-                                "(--not-fat32-ok writes the file all the same)")
-                            .arg(a.positional[0], fileSystem.isEmpty() ? Cli::tr("not known") : fileSystem));
+void printSettings(const FileShown& f) {
+    for (const Name& n : Names) {
+        const QString name = QString::fromLatin1(n.name);
+        const QString value = n.item >= 0                       ? f.entries.items[static_cast<size_t>(n.item)]
+                              : name == QStringLiteral("week")  ? f.entries.weekFlags
+                              : name == QStringLiteral("start") ? f.start
+                                                                : f.stop;
+        // What a damaged file holds is shown, control characters and all, as escapes.
+        out(name + u'=' + escapedControls(value));
+    }
+}
+
+// Puts the changes into what the file shows; what cannot stand goes to `problems`.
+void applyChanges(const QMap<QString, QString>& changes, FileShown& f, QStringList& problems) {
     for (const Name& n : Names) {
         const QString name = QString::fromLatin1(n.name);
         if (!changes.contains(name))
@@ -146,29 +140,33 @@ int commandSettings(const Arguments& a) {
         if (n.item >= 0) {
             // As on the settings page, the vibration meter's position keeps what the file said: the file
             // gets the position twice.
-            entries.items[static_cast<size_t>(n.item)] = value;
+            f.entries.items[static_cast<size_t>(n.item)] = value;
         } else if (name == u"week") {
             static const QRegularExpression flags(QStringLiteral("^[01]{7}$"));
             if (flags.match(value).hasMatch())
-                entries.weekFlags = value;
+                f.entries.weekFlags = value;
             else
                 problems.append(Cli::tr("week=%1: seven flags of 0 and 1, Monday first").arg(value));
         } else if (ledTime(value)) {
-            (name == u"start" ? start : stop) = value;
+            (name == u"start" ? f.start : f.stop) = value;
         } else {
             problems.append(Cli::tr("%1=%2: a time is HH:MM, the minutes 00 or 30").arg(name, value));
         }
     }
-    entries.startHour = start.left(2);
-    entries.startMinute = start.mid(3);
-    entries.stopHour = stop.left(2);
-    entries.stopMinute = stop.mid(3);
-    // The settings page's complaints about what is set, each after the argument that set the item.
-    // An item of the file's own that is not changed is written back byte for byte and is not the
-    // person's to answer for; one that cannot be (its line changes, or the file is UTF-8 or UTF-16)
-    // is said after the file and its line.
-    const std::vector<bool> kept = platform::keptLines(settings::settingsFileLines(entries), original);
-    for (const QString& m : settings::inputCheck(entries.items)) {
+    f.entries.startHour = f.start.left(2);
+    f.entries.startMinute = f.start.mid(3);
+    f.entries.stopHour = f.stop.left(2);
+    f.entries.stopMinute = f.stop.mid(3);
+}
+
+// The settings page's complaints about what is set, each after the argument that set the item.
+// An item of the file's own that is not changed is written back byte for byte and is not the
+// person's to answer for; one that cannot be (its line changes, or the file is UTF-8 or UTF-16)
+// is said after the file and its line.
+void checkEntries(const QString& path, const QMap<QString, QString>& changes, const FileShown& f,
+                  QStringList& problems) {
+    const std::vector<bool> kept = platform::keptLines(settings::settingsFileLines(f.entries), f.original);
+    for (const QString& m : settings::inputCheck(f.entries.items)) {
         QString about = path;
         int longest = 0;
         bool written = false;
@@ -190,15 +188,13 @@ int commandSettings(const Arguments& a) {
         if (!written)
             problems.append(about + QStringLiteral(": ") + m);
     }
-    if (!problems.isEmpty())
-        throw Failure{problems.join(u'\n')};
+}
 
-    Outputs outputs(true, a.has("--quiet"));
-    outputs.file(path);
-    // Registered as the settings page registers it, every question answered: the file system was
-    // checked above, the entries too.
+// Registered as the settings page registers it, every question answered: the file system and the
+// entries were checked before. Written only where the file is still the one read.
+void writeSettings(const Card& card, const QString& path, const FileShown& f, const QString& fileSystem) {
     settings::RegisterCallbacks callbacks;
-    callbacks.fileSystemName = [&] { return notFat32Ok ? QStringLiteral("FAT32") : fileSystem; };
+    callbacks.fileSystemName = [&] { return fileSystem; };
     callbacks.ask = [](const QString&) { return true; };
     QStringList warnings;
     // The settings editor's complaint, after the file it is about.
@@ -206,11 +202,10 @@ int commandSettings(const Arguments& a) {
         warnings.append(QDir::toNativeSeparators(path) + QStringLiteral(": ") + oneLine(text));
     };
     callbacks.information = [](const QString&) {};
-    callbacks.inputCheck = [](const ItemTexts&) { return QStringList(); }; // checked above
+    callbacks.inputCheck = [](const ItemTexts&) { return QStringList(); }; // checked before
     try {
-        // Written only where the file is still the one read above.
         const settings::RegisterOutcome outcome = settings::registerSettings(
-            card.directory, entries, callbacks, settings::SettingsBase{exists, original});
+            card.directory, f.entries, callbacks, settings::SettingsBase{f.exists, f.original});
         if (outcome == settings::RegisterOutcome::Changed)
             throw Failure{Cli::tr("%1 changed while it was being edited; nothing was written")
                               .arg(QDir::toNativeSeparators(path))};
@@ -222,8 +217,58 @@ int commandSettings(const Arguments& a) {
     } catch (const DataError& e) {
         throw Failure{fileErrorText(e)};
     }
+}
+
+} // namespace
+
+static int commandSettings(const Arguments& a) {
+    if (a.positional.size() != 1)
+        throw UsageError{Cli::tr("settings takes one card directory")};
+    const bool setting = a.has("--set");
+    for (const char* option : {"--not-fat32-ok", "--quiet"})
+        refuseIneffective(a, QString::fromLatin1(option), setting, Cli::tr("it goes with --set"));
+    const QMap<QString, QString> changes = changesAsked(a);
+    const Card card(a.positional[0]);
+    const QString path = settings::settingsFilePath(card.directory);
+    FileShown file = readSettingsFile(path, setting);
+    if (!setting) {
+        printSettings(file);
+        return 0;
+    }
+    // Every problem is told before anything is written: the file system, then the entries in the
+    // order the settings page checks them.
+    QStringList problems;
+    const QString fileSystem = platform::fileSystemName(card.directory);
+    const bool notFat32Ok = a.has("--not-fat32-ok");
+    if (fileSystem != u"FAT32" && !notFat32Ok)
+        problems.append(Cli::tr("%1: the file system is %2, and the monitor takes FAT32 cards only "
+                                "(--not-fat32-ok writes the file all the same)")
+                            .arg(a.positional[0], fileSystem.isEmpty() ? Cli::tr("not known") : fileSystem));
+    applyChanges(changes, file, problems);
+    checkEntries(path, changes, file, problems);
+    if (!problems.isEmpty())
+        throw Failure{problems.join(u'\n')};
+    Outputs outputs(true, a.has("--quiet"));
+    outputs.file(path);
+    writeSettings(card, path, file, notFat32Ok ? QStringLiteral("FAT32") : fileSystem);
     outputs.done();
     return 0;
+}
+
+Command settingsCommand() {
+    return {"settings", {{"--set", 1, true}, {"--not-fat32-ok", 0}, {"--quiet", 0}}, commandSettings, [] {
+                return Cli::tr(
+                    "usage: moravel-cli settings CARD [--set NAME=VALUE]... [--not-fat32-ok] [--quiet]\n\n"
+                    "Prints the items of the card's MORVEL.TXT, one NAME=VALUE a line. With --set,\n"
+                    "changes them with the checks of the settings page and writes the file as it\n"
+                    "does; nothing is written when a check fails.\n\n"
+                    "  --set NAME=VALUE         site, place, position, noise-regulation,\n"
+                    "                           vibration-regulation, notices, institution, person,\n"
+                    "                           noise-reference, vibration-reference (0 to 99),\n"
+                    "                           week (seven 0 or 1, Monday first), start, stop (HH:MM)\n"
+                    "  --not-fat32-ok           write to a card that is not FAT32\n"
+                    "  --quiet                  do not print the file written\n");
+            }};
 }
 
 } // namespace moravel::cli
