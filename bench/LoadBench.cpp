@@ -85,7 +85,7 @@ void MonthLoad(benchmark::State& state) {
     w.showMonth();
     for (auto _ : state)
         w.main->DataView();
-    if (w.main->LA_ListMaxList[0].size() != 31)
+    if (w.main->cardData().LA_ListMaxList[0].size() != 31)
         state.SkipWithError("the period was not loaded");
 }
 BENCHMARK(MonthLoad)->Unit(benchmark::kMillisecond);

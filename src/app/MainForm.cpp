@@ -96,6 +96,7 @@ TFmMain::TFmMain() {
     TabItem4 = new moravel::settings::SettingsPage(TabControl1);
     TabItem5 = new moravel::data::CompliancePage(TabControl1);
     TabItem6 = new moravel::graph::TimeHistoryPage(TabControl1);
+    m_cardPages = {TabItem3, TabItem2, TabItem5};
     const std::array<std::pair<QWidget*, const char*>, 6> pages = {{{TabItem1, "測定項目情報"},
                                                                     {TabItem2, "グラフ"},
                                                                     {TabItem3, "数表"},
@@ -303,10 +304,11 @@ void TFmMain::AttachWindows() {
     if (FmDataView)
         connect(FmDataView, &TFmDataView::radioGroupChange, this, [this] { RadioGroupChange(); });
     if (FmGraphArea) {
+        TabItem2->drawAlsoOn(FmGraphArea, FmGraphArea->ImSGraph, FmGraphArea->ImVGraph);
         connect(FmGraphArea, &TFmGraphArea::sModeChosen, this, [this](int i) { GraphAreaSModeChange(i); });
         connect(FmGraphArea, &TFmGraphArea::vModeChosen, this, [this](int i) { GraphAreaVModeChange(i); });
         connect(FmGraphArea, &TFmGraphArea::redrawWanted, this, [this] {
-            if (!LA_List[0].isEmpty())
+            if (!m_data.LA_List[0].isEmpty())
                 GraphDraw();
         });
     }
@@ -403,7 +405,7 @@ void TFmMain::BtMenuCloseClick() {
 }
 
 void TFmMain::DataListCreate() {
-    static_cast<moravel::data::CardData&>(*this) = moravel::data::CardData();
+    m_data = moravel::data::CardData();
 }
 
 void TFmMain::SetDataButtonsEnabled(bool enabled) {
@@ -491,12 +493,11 @@ void TFmMain::UseCard(const QString& folder) {
     if (DateNumList.isEmpty() || errorFlag) {
         SetDataButtonsEnabled(false);
         InitDataReset();
-        GraphReset();
-        DataGridReset();
+        ClearCardPages();
         return;
     }
     InitDataView();
-    if (LA_List[0].isEmpty()) {
+    if (m_data.LA_List[0].isEmpty()) {
         SetDataButtonsEnabled(false);
     } else {
         SetDataButtonsEnabled(true);
@@ -546,7 +547,7 @@ void TFmMain::CbDateListChange() {
     if (errorFlag)
         return;
     DataView();
-    if (!LA_List[0].isEmpty() && !errorFlag)
+    if (!m_data.LA_List[0].isEmpty() && !errorFlag)
         SetDataButtonsEnabled(true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CardPage.h"
 #include "data/Choices.h"
 #include "data/Compliance.h"
 #include "data/ItemPage.h"
@@ -41,11 +42,11 @@ class TFmPrint;
 class TFmDataView;
 class TFmGraphArea;
 
-// The main window: owns the card directory, the catalogue of measured days, the loaded day files,
-// the level arrays (its CardData) and the error state for the whole run. It holds the date panel,
+// The main window: owns the card directory, the catalogue of measured days, the loaded day files and
+// level arrays (a CardData) and the error state for the whole run. It holds the date panel,
 // the side menu and the tab control with one page widget per tab; its handlers load through the
 // core and hand the data and the user's choices to the pages and the secondary windows.
-class TFmMain : public QWidget, public moravel::data::CardData {
+class TFmMain : public QWidget {
     Q_OBJECT
 
 public:
@@ -63,6 +64,8 @@ public:
     void AttachWindows();
 
     // ---- state ----
+    // The day files and level lists of the last load.
+    const moravel::data::CardData& cardData() const { return m_data; }
     bool errorFlag = false;
     int CbSModeIndex = 0;
     int CbVModeIndex = 0;
@@ -136,15 +139,18 @@ public:
     void ShowDataError(); // "データは破損しています。"
 
     // ---- tables and the central refresh ----
+    // Shows the card on every page of it with the choices made now.
     void RadioGroupChange();
+    // Clears every page of the card.
+    void ClearCardPages();
     void DataGridInit();
-    void DataGridReset();
     void CheckBoxClickTable();
     void CheckBoxClickTable2();
     void BtShowDataViewClick();
 
     // ---- graphs ----
     void GraphReset();
+    // Draws the graphs again, whatever the day lists hold.
     void GraphDraw();
     void RbSBChange();
     void CbSModeChange();
@@ -158,7 +164,6 @@ public:
     // ---- the compliance page ----
     // The compliance of the loaded days at the levels and window chosen now, on its page.
     void ComplianceRefresh();
-    void ComplianceReset();
     void BtSummaryCsvClick();
     moravel::data::Compliance ComplianceNow() const;
 
@@ -243,7 +248,11 @@ private:
     // Places the date panel, the graph page and the table page of a mode.
     void PlaceDayPanels(bool dayMode);
     void ShowModeLayouts(bool monthMode);
-    int m_graphDraws = 0; // completed GraphDraw calls
+    // The view of the card that the pages show, with the choices given.
+    moravel::data::CardView CardViewOf(const moravel::data::DisplayChoices& choices) const;
+    // The pages that show the card, in the order they are refreshed: tables, graphs, compliance.
+    QList<moravel::data::CardPage*> m_cardPages;
+    moravel::data::CardData m_data;
     // The reference values of the header shown (noise, vibration), as the day file writes them.
     std::array<QString, 2> m_references;
 };

@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 
 using moravel::widgets::dialogs;
 
@@ -88,7 +89,7 @@ void TFmMain::ShowHeader(const moravel::data::HeaderView& header) {
 
 void TFmMain::InitDataView() {
     const moravel::data::HeaderResult r =
-        moravel::data::initDataView(errorFlag, SelectionNow(), LAC_Data, LVC_Data);
+        moravel::data::initDataView(errorFlag, SelectionNow(), m_data.LAC_Data, m_data.LVC_Data);
     if (r.header) {
         ShowHeader(*r.header);
         errorFlag = false;
@@ -117,9 +118,7 @@ void TFmMain::DataResetAll() {
     errorFlag = true;
     SetDataButtonsEnabled(false);
     InitDataReset();
-    GraphReset();
-    DataGridReset();
-    ComplianceReset();
+    ClearCardPages();
 }
 
 void TFmMain::ShowDataError() {
@@ -133,7 +132,7 @@ void TFmMain::CbDataStartHChange() {
 }
 
 bool TFmMain::ApplyLoad(moravel::data::LoadResult&& result) {
-    static_cast<moravel::data::CardData&>(*this) = std::move(result.data);
+    m_data = std::move(result.data);
     ComplianceDays = result.ok ? std::move(result.days) : QList<moravel::data::DayRecord>();
     if (result.header) {
         ShowHeader(*result.header);
@@ -143,6 +142,9 @@ bool TFmMain::ApplyLoad(moravel::data::LoadResult&& result) {
         dialogs().information(this, m);
     if (!result.ok) {
         DataResetAll();
+        // A header without its end: after the reset the page takes the settings texts all the same.
+        if (!result.header && result.settingsCopied)
+            TXTDataView();
         return false;
     }
     errorFlag = false;
@@ -159,7 +161,7 @@ void TFmMain::DataView() {
         CbDataStopM->setEnabled(true);
         if (errorFlag)
             return;
-        if (ApplyLoad(moravel::data::loadDay(SelectionNow(), *this)))
+        if (ApplyLoad(moravel::data::loadDay(SelectionNow(), m_data)))
             RadioGroupChange();
         ShowTimeHistory();
         return;
@@ -173,19 +175,19 @@ void TFmMain::DataView() {
     CbDataStartM->setEnabled(false);
     CbDataStopM->setEnabled(false);
     if (errorFlag) {
-        moravel::data::clearPeriodLists(*this);
+        moravel::data::clearPeriodLists(m_data);
         DataResetAll();
         ShowDataError();
         return;
     }
-    const bool loaded = ApplyLoad(moravel::data::loadPeriod(SelectionNow(), *this));
+    const bool loaded = ApplyLoad(moravel::data::loadPeriod(SelectionNow(), m_data));
     ShowTimeHistory();
     if (!loaded)
         return;
     // The refresh draws the graphs of the period; drawing them again would give the same pixels.
-    const int draws = m_graphDraws;
+    const int draws = TabItem2->draws();
     RadioGroupChange();
-    if (m_graphDraws == draws)
+    if (TabItem2->draws() == draws)
         GraphDraw();
 }
 
@@ -230,35 +232,44 @@ void TFmMain::DataGridInit() {
     TabItem3->DataGridInit();
 }
 
-void TFmMain::DataGridReset() {
-    TabItem3->DataGridReset();
+moravel::data::CardView TFmMain::CardViewOf(const moravel::data::DisplayChoices& choices) const {
+    moravel::data::CardView view{m_data, choices, ComplianceDays, m_references[0], m_references[1]};
+    // Intended: the tables follow the table window's channel choice, not this window's; with 振動
+    // chosen there they keep what they show.
+    view.tablesFollow = FmDataView && FmDataView->RbS->isChecked();
+    return view;
+}
+
+void TFmMain::ClearCardPages() {
+    const moravel::data::DisplayChoices choices = ChoicesNow();
+    for (moravel::data::CardPage* page : std::as_const(m_cardPages))
+        page->clearCard(choices);
 }
 
 void TFmMain::RadioGroupChange() {
     if (errorFlag)
         return;
     try {
-        // Intended: the tables follow the table window's channel choice, not this window's; with
-        // 振動 chosen there they keep what they show.
-        if (FmDataView && FmDataView->RbS->isChecked()) {
-            const moravel::data::DisplayChoices choices = ChoicesNow();
-            // The tables change once, at the end of their refresh (or where an error ends it).
-            moravel::data::GridModel::Batch batch(
+        const moravel::data::DisplayChoices choices = ChoicesNow();
+        const moravel::data::CardView view = CardViewOf(choices);
+        // The tables change once, at the end of the refresh (or where an error ends it).
+        std::optional<moravel::data::GridModel::Batch> batch;
+        if (view.tablesFollow) {
+            batch.emplace(
                 {TabItem3->NoiseDayGrid, TabItem3->VibrationDayGrid, TabItem3->MonthGrid, FmDataView->Grid});
-            if (!choices.monthMode()) {
-                TabItem3->Show(*this, choices);
-                FmDataView->StringGridInitDay();
-            } else {
-                // The table window's month cells before the refresh, and again over the intervals it
-                // empties, once it got to the end.
+            // The table window's month cells before the refresh, and again over the intervals it
+            // empties, once it got to the end.
+            if (choices.monthMode())
                 FmDataView->StringGridInitMonth();
-                TabItem3->Show(*this, choices);
-                FmDataView->StringGridInitMonth();
-            }
         }
-        if (!LA_List[0].isEmpty())
-            GraphDraw();
-        ComplianceRefresh();
+        for (moravel::data::CardPage* page : std::as_const(m_cardPages))
+            page->showCard(view);
+        if (view.tablesFollow) {
+            if (choices.monthMode())
+                FmDataView->StringGridInitMonth();
+            else
+                FmDataView->StringGridInitDay();
+        }
     } catch (const std::exception&) {
         ShowDataError();
         DataResetAll();
@@ -296,14 +307,7 @@ void TFmMain::GraphDraw() {
     if (errorFlag)
         return;
     try {
-        const moravel::data::DisplayChoices choices = ChoicesNow();
-        const int sReference = moravel::toInt(m_references[0]);
-        const int vReference = moravel::toInt(m_references[1]);
-        TabItem2->Draw(*this, choices, sReference, vReference);
-        if (FmGraphArea && FmGraphArea->isVisible())
-            TabItem2->DrawPair(FmGraphArea->ImSGraph, FmGraphArea->ImVGraph, *this, choices, sReference,
-                               vReference);
-        ++m_graphDraws;
+        TabItem2->drawCard(CardViewOf(ChoicesNow()));
     } catch (const std::exception&) {
         ShowDataError();
         DataResetAll();
@@ -365,11 +369,7 @@ moravel::data::Compliance TFmMain::ComplianceNow() const {
 }
 
 void TFmMain::ComplianceRefresh() {
-    TabItem5->Show(ComplianceDays, ChoicesNow());
-}
-
-void TFmMain::ComplianceReset() {
-    TabItem5->Clear();
+    TabItem5->showCard(CardViewOf(ChoicesNow()));
 }
 
 void TFmMain::BtSummaryCsvClick() {
@@ -401,7 +401,7 @@ void TFmMain::BtCSVConvertClick() {
 }
 
 moravel::csv::ConversionRequest TFmMain::ExportInputsNow() const {
-    return moravel::csv::conversionRequest(ChoicesNow(), ItemPageNow(), *this);
+    return moravel::csv::conversionRequest(ChoicesNow(), ItemPageNow(), m_data);
 }
 
 void TFmMain::ShowPrintWindow(bool forPrinting, int printMode) {
@@ -438,5 +438,5 @@ void TFmMain::BtGraphSaveClick() {
 }
 
 moravel::report::ReportInputs TFmMain::ReportInputsNow() const {
-    return {ItemPageNow(), ChoicesNow(), this};
+    return {ItemPageNow(), ChoicesNow(), &m_data};
 }

@@ -53,14 +53,6 @@ QList<QStringList> rows(const QList<ChannelDay>& days) {
     return out;
 }
 
-// The methods each channel offers: its practice's, and for noise Lmax as a figure to compare.
-QList<Method> offered(bool vibration) {
-    QList<Method> methods = practiceMethods(vibration);
-    if (!vibration)
-        methods.append(Method::Lmax);
-    return methods;
-}
-
 int currentRow(const QTableView* view) {
     return view->currentIndex().row();
 }
@@ -90,7 +82,7 @@ CompliancePage::CompliancePage(QWidget* parent) : QWidget(parent) {
     for (auto [combo, level] :
          {std::pair{CbMethodS, static_cast<int>(L05)}, std::pair{CbMethodV, static_cast<int>(L10)}}) {
         setPixelFont(combo, 13);
-        for (Method m : offered(combo == CbMethodV))
+        for (Method m : offeredMethods(combo == CbMethodV))
             combo->addItem(QStringLiteral("判定：") + methodTitle(m, level));
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { Refresh(); }); });
     }
@@ -139,11 +131,11 @@ CompliancePage::~CompliancePage() {
 }
 
 Method CompliancePage::MethodS() const {
-    return offered(false).value(std::max(0, CbMethodS->currentIndex()), Method::Statistic);
+    return offeredMethods(false).value(std::max(0, CbMethodS->currentIndex()), Method::Statistic);
 }
 
 Method CompliancePage::MethodV() const {
-    return offered(true).value(std::max(0, CbMethodV->currentIndex()), Method::Statistic);
+    return offeredMethods(true).value(std::max(0, CbMethodV->currentIndex()), Method::Statistic);
 }
 
 QList<DayEvents> CompliancePage::EventsNow() const {
@@ -346,6 +338,14 @@ void CompliancePage::ShowRow(const Compliance& compliance, int channel, int row)
     LbEvents->setText(QStringLiteral("イベント　") + which + state);
     LbWarning->setText(
         day.warning.isEmpty() ? QString() : QStringLiteral("※") + which + QStringLiteral("　") + day.warning);
+}
+
+void CompliancePage::showCard(const CardView& view) {
+    Show(view.days, view.choices);
+}
+
+void CompliancePage::clearCard(const DisplayChoices&) {
+    Clear();
 }
 
 } // namespace moravel::data

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CardPage.h"
 #include "data/Choices.h"
 #include "data/Compliance.h"
 #include "widgets/Background.h"
@@ -22,7 +23,7 @@ class TextRowsModel;
 // average, the maximum and how long the level exceeded the reference; the runs of the day chosen in
 // either table. It is disabled while there is nothing to show. The days' raw seconds, for the events
 // and the maxima methods, are read when the page is first shown, off the user-interface thread.
-class CompliancePage : public QWidget {
+class CompliancePage : public QWidget, public CardPage {
     Q_OBJECT
 
 public:
@@ -49,6 +50,8 @@ public:
     // for the runs of a row and for ComplianceNow.
     void Show(const QList<DayRecord>& days, const DisplayChoices& choices);
     void Clear();
+    void showCard(const CardView& view) override;
+    void clearCard(const DisplayChoices& choices) override;
     // The runs of a channel's day (0 noise, 1 vibration) in the runs table.
     void ComplianceRowChange(int channel, int row);
     // The compliance shown; throws DataError where a day cannot be judged.

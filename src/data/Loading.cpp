@@ -69,6 +69,7 @@ struct Run {
         HeaderResult header = initDataView(errorFlag, selection, d.LAC_Data, d.LVC_Data);
         result.messages += header.messages;
         result.silentlyRejected = header.silentlyRejected;
+        result.settingsCopied = header.settingsCopied;
         if (header.header)
             result.header = std::move(header.header);
         if (header.reset)

@@ -71,8 +71,11 @@ struct LoadResult {
     std::optional<HeaderView> header; // the header shown, also where the load failed afterwards
     CardData data;                    // the data after the load (what was gathered up to a failure)
     bool silentlyRejected = false;    // failed without a message: the .LAC file's STOP line is broken
-    QStringList filesRead;            // the names of the card files read, in order, each once
-    QList<DayRecord> days;            // the days gathered, for the compliance summary
+    // The header check ended by copying the settings texts onto the item page: also after a reset
+    // for a header without its end, where no header is shown.
+    bool settingsCopied = false;
+    QStringList filesRead; // the names of the card files read, in order, each once
+    QList<DayRecord> days; // the days gathered, for the compliance summary
 };
 
 // Reads the pair of day files into `lac` and `lvc` (each replaced when its file was read). Returns

@@ -270,4 +270,13 @@ void TablesPage::Button12Click() {
     emit columnsReset();
 }
 
+void TablesPage::showCard(const CardView& view) {
+    if (view.tablesFollow)
+        Show(view.data, view.choices);
+}
+
+void TablesPage::clearCard(const DisplayChoices&) {
+    DataGridReset();
+}
+
 } // namespace moravel::data

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CardPage.h"
 #include "data/Choices.h"
 #include "data/Loading.h"
 
@@ -20,7 +21,7 @@ class GridModel;
 // ten-minute blocks down); in month mode the month table of the checked columns of both channels
 // with their boxes. The noise day table also carries the overview of the period's daily maxima,
 // which the table window shows.
-class TablesPage : public QWidget {
+class TablesPage : public QWidget, public CardPage {
     Q_OBJECT
 
 public:
@@ -71,6 +72,9 @@ public:
     // the overview of the daily maxima (the noise half, then the vibration half). Throws DataError
     // where a level or a day's date cannot be read; the cells written up to there stay.
     void Show(const CardData& data, const DisplayChoices& choices);
+    // The card's tables, where they follow the main window's channel; DataGridReset without a card.
+    void showCard(const CardView& view) override;
+    void clearCard(const DisplayChoices& choices) override;
 
     void Button9Click();
     void Button10Click();

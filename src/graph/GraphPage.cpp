@@ -1,5 +1,6 @@
 #include "graph/GraphPage.h"
 
+#include "common/Checked.h"
 #include "common/LevelStat.h"
 #include "data/Tables.h"
 #include "graph/GraphDrawing.h"
@@ -283,6 +284,30 @@ void GraphPage::GraphReset(const data::DisplayChoices& choices) {
                                         choices));
     } catch (const std::exception&) {
     }
+}
+
+void GraphPage::showCard(const data::CardView& view) {
+    if (!view.data.LA_List[0].isEmpty())
+        drawCard(view);
+}
+
+void GraphPage::clearCard(const data::DisplayChoices& choices) {
+    GraphReset(choices);
+}
+
+void GraphPage::drawCard(const data::CardView& view) {
+    const int sReference = toInt(view.sReference);
+    const int vReference = toInt(view.vReference);
+    Draw(view.data, view.choices, sReference, vReference);
+    if (m_pairWindow && m_pairWindow->isVisible())
+        DrawPair(m_pairS, m_pairV, view.data, view.choices, sReference, vReference);
+    ++m_draws;
+}
+
+void GraphPage::drawAlsoOn(QWidget* window, ImageView* s, ImageView* v) {
+    m_pairWindow = window;
+    m_pairS = s;
+    m_pairV = v;
 }
 
 void GraphPage::DrawPair(ImageView* s, ImageView* v, const data::CardData& data,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CardPage.h"
 #include "data/Choices.h"
 #include "data/Loading.h"
 
@@ -21,7 +22,7 @@ class ImageView;
 // The page "グラフ": in day mode the bar graph of the chosen level or the line graph of the checked
 // series of both channels, in month mode the line graphs of the period's hourly maxima, with the
 // panels that choose the series.
-class GraphPage : public QWidget {
+class GraphPage : public QWidget, public data::CardPage {
     Q_OBJECT
 
 public:
@@ -84,6 +85,15 @@ public:
     // Draws the graphs of the layout in sight; references are whole dB.
     void Draw(const data::CardData& data, const data::DisplayChoices& choices, int sReference,
               int vReference);
+    // The card's graphs, where the day lists hold a day; empty frames without a card.
+    void showCard(const data::CardView& view) override;
+    void clearCard(const data::DisplayChoices& choices) override;
+    // Draws the graphs of the view, and the graph window's pair while that window is in sight.
+    void drawCard(const data::CardView& view);
+    // The graph window and its pair of graphs, drawn with this page's graphs.
+    void drawAlsoOn(QWidget* window, ImageView* s, ImageView* v);
+    // How many times drawCard has drawn.
+    int draws() const { return m_draws; }
     // Draws a pair of graphs of the choices into two images of any window.
     void DrawPair(ImageView* s, ImageView* v, const data::CardData& data, const data::DisplayChoices& choices,
                   int sReference, int vReference);
@@ -115,6 +125,9 @@ private:
     // the same size, reference and period, so the last few drawn are kept and copied.
     QImage FramedBitmap(QSize size, int reference, const data::DisplayChoices& choices);
     QHash<QString, QImage> m_frames;
+    QWidget* m_pairWindow = nullptr;
+    ImageView *m_pairS = nullptr, *m_pairV = nullptr;
+    int m_draws = 0;
 };
 
 } // namespace moravel::graph

@@ -32,7 +32,7 @@ protected:
         chooseDirectory(
             makeCard(moravel::test::cardOptions(1), QStringLiteral("healthy%1").arg(++m_healthy)));
         EXPECT_FALSE(main->errorFlag);
-        EXPECT_EQ(main->LA_List[0].size(), 144);
+        EXPECT_EQ(main->cardData().LA_List[0].size(), 144);
         EXPECT_TRUE(main->BtCSVConvert->isEnabled());
     }
     int m_healthy = 0;
@@ -86,7 +86,7 @@ TEST_F(CardFaults, BrokenDayFiles) {
         EXPECT_EQ(dialogs.texts("information"), c.messages) << c.name;
         EXPECT_EQ(main->errorFlag, !c.messages.isEmpty()) << c.name;
         if (c.messages.isEmpty()) {
-            EXPECT_EQ(main->LA_List[0].size(), 144) << c.name;
+            EXPECT_EQ(main->cardData().LA_List[0].size(), 144) << c.name;
         }
         expectUsable();
     }
@@ -101,12 +101,12 @@ TEST_F(CardFaults, ATruncatedRowLeavesTheRestOfTheDayEmpty) {
     moravel::test::writeDeviceFile(lac, lines);
     chooseDirectory(dir);
     EXPECT_FALSE(main->errorFlag);
-    EXPECT_NE(main->LA_List[0][48], "000.0");
+    EXPECT_NE(main->cardData().LA_List[0][48], "000.0");
     for (int k = 49; k < 144; ++k)
-        ASSERT_EQ(main->LA_List[0][k], "000.0") << k;
+        ASSERT_EQ(main->cardData().LA_List[0][k], "000.0") << k;
     // The vibration file is cut where the noise file ends.
-    EXPECT_NE(main->LV_List[0][49], "000.0");
-    EXPECT_EQ(main->LV_List[0][50], "000.0");
+    EXPECT_NE(main->cardData().LV_List[0][49], "000.0");
+    EXPECT_EQ(main->cardData().LV_List[0][50], "000.0");
 }
 
 TEST_F(CardFaults, ACatalogueOf1000Days) {
@@ -119,7 +119,7 @@ TEST_F(CardFaults, ACatalogueOf1000Days) {
     EXPECT_EQ(main->CbDateList->currentIndex(), 999);
     choosePeriod(0, 999);
     EXPECT_EQ(main->CbDateListStart->currentIndex(), 969); // at most 31 days
-    EXPECT_EQ(main->LA_ListMaxList[0].size(), 31);
+    EXPECT_EQ(main->cardData().LA_ListMaxList[0].size(), 31);
     EXPECT_EQ(dialogs.boxes().size(), 1u);
 }
 

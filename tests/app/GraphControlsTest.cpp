@@ -61,7 +61,7 @@ TEST_F(GraphControls, TheVibrationComboSkipsLe) {
     // The bars show Lmin: the bar of interval 0 reaches Lmin's level.
     main->TabItem2->CbVMode->setCurrentIndex(6);
     const moravel::graph::Plot f = moravel::graph::Plot::ofBitmap(930, 239);
-    const int g = moravel::graph::levelStep(main->LV_List[7][40]);
+    const int g = moravel::graph::levelStep(main->cardData().LV_List[7][40]);
     const int x0 = static_cast<int>(895.0 / 144 * 40 + 25);
     EXPECT_EQ(px(main->TabItem2->ImVGraph->bitmap(), x0 + 2, f.stepY(g)), moravel::test::Black);
 }
@@ -118,7 +118,7 @@ TEST_F(GraphControls, SwitchingBarsToLinesReloadsTheDay) {
     lines[17] = "2021/03/01 00:00,050.0,050.0,050.0,050.0,050.0,050.0,050.0,050.0,050.0";
     moravel::test::writeDeviceFile(dir + "/20210301.LAC", lines);
     main->TabItem2->RbSS->setChecked(true);
-    EXPECT_EQ(main->LA_List[0][0], "050.0");
+    EXPECT_EQ(main->cardData().LA_List[0][0], "050.0");
 }
 
 TEST_F(GraphControls, TheGraphWindowChoosesTheBarLevelWithoutTouchingTheMainCombos) {

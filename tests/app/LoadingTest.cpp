@@ -51,7 +51,7 @@ TEST_F(Loading, ADayIsDrawnAsBarsOfL05AndL10) {
     const moravel::graph::Plot f = moravel::graph::Plot::ofBitmap(930, 239);
     int checked = 0;
     for (int a = 0; a < 144; a += 13) {
-        const int g = moravel::graph::levelStep(main->LA_List[2][a]);
+        const int g = moravel::graph::levelStep(main->cardData().LA_List[2][a]);
         const int x0 = static_cast<int>(895.0 / 144 * a + 25);
         if (g < 3)
             continue;
@@ -75,8 +75,8 @@ TEST_F(Loading, TheTimeWindowBlanksTheIntervalsOutsideIt) {
     main->CbDataStopH->setCurrentIndex(17);
     for (int k = 0; k < 144; ++k) {
         const bool inside = k >= 51 && k <= 101;
-        EXPECT_EQ(main->LA_List[2][k] != "000.0", inside) << k;
-        EXPECT_EQ(main->LV_List[0][k] != "000.0", inside) << k;
+        EXPECT_EQ(main->cardData().LA_List[2][k] != "000.0", inside) << k;
+        EXPECT_EQ(main->cardData().LV_List[0][k] != "000.0", inside) << k;
     }
     // No bar left of 08:30.
     const QImage s = main->TabItem2->ImSGraph->bitmap();
@@ -89,19 +89,19 @@ TEST_F(Loading, APeriodOf31DaysFillsTheMonthArrays) {
     choosePeriod(0, 30);
     ASSERT_EQ(main->CbDateListStop->currentIndex(), 30);
     EXPECT_FALSE(main->errorFlag);
-    EXPECT_EQ(main->LA_ListMaxList[0].size(), 31);
-    EXPECT_EQ(main->LA_ListMaxListG[8].size(), 744);
-    EXPECT_TRUE(main->LA_ListMaxList[9].isEmpty());
+    EXPECT_EQ(main->cardData().LA_ListMaxList[0].size(), 31);
+    EXPECT_EQ(main->cardData().LA_ListMaxListG[8].size(), 744);
+    EXPECT_TRUE(main->cardData().LA_ListMaxList[9].isEmpty());
     // 2021-03-07 (day 6) is a Sunday, not a construction day of the sample card.
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(main->LA_ListMax[i][6], "0");
-        EXPECT_EQ(main->LV_ListMax[i][6], "0");
-        EXPECT_EQ(main->LA_ListMaxG[i][24 * 6 + 10], "0");
-        EXPECT_NE(main->LA_ListMax[i][0], "0");
+        EXPECT_EQ(main->cardData().LA_ListMax[i][6], "0");
+        EXPECT_EQ(main->cardData().LV_ListMax[i][6], "0");
+        EXPECT_EQ(main->cardData().LA_ListMaxG[i][24 * 6 + 10], "0");
+        EXPECT_NE(main->cardData().LA_ListMax[i][0], "0");
     }
     // The last day gathered stays in the day lists.
-    EXPECT_EQ(main->LA_List[0].size(), 144);
-    EXPECT_EQ(main->LAC_Data[17].left(10), "2021/03/31");
+    EXPECT_EQ(main->cardData().LA_List[0].size(), 144);
+    EXPECT_EQ(main->cardData().LAC_Data[17].left(10), "2021/03/31");
     // The header shown is that of the first day; the month graph is drawn.
     EXPECT_EQ(main->TabItem1->EdDate->text(), QStringLiteral("2021年03月01日~2021年03月31日"));
     EXPECT_EQ(main->TabItem2->ImGraphMS->bitmap().size(), QSize(945, 249));
@@ -109,12 +109,12 @@ TEST_F(Loading, APeriodOf31DaysFillsTheMonthArrays) {
 
     // A shorter period keeps the daily maxima of the longer one beyond its end, but empties the
     // hourly ones.
-    const QString day10 = main->LA_ListMax[0][10];
+    const QString day10 = main->cardData().LA_ListMax[0][10];
     main->CbDateListStop->setCurrentIndex(2);
-    EXPECT_EQ(main->LA_ListMaxList[0].size(), 3);
-    EXPECT_EQ(main->LA_ListMax[0][10], day10);
-    EXPECT_TRUE(main->LA_ListMaxG[0][24 * 10].isEmpty());
-    EXPECT_FALSE(main->LA_ListMaxG[0][24 * 2 + 23].isEmpty());
+    EXPECT_EQ(main->cardData().LA_ListMaxList[0].size(), 3);
+    EXPECT_EQ(main->cardData().LA_ListMax[0][10], day10);
+    EXPECT_TRUE(main->cardData().LA_ListMaxG[0][24 * 10].isEmpty());
+    EXPECT_FALSE(main->cardData().LA_ListMaxG[0][24 * 2 + 23].isEmpty());
     EXPECT_EQ(dialogs.boxes().size(), 1u);
 }
 
@@ -126,8 +126,8 @@ TEST_F(Loading, MonthModeSetsTheMinutesToWholeHoursAndReloads) {
     EXPECT_EQ(main->CbDataStartM->currentText(), "00");
     EXPECT_FALSE(main->CbDataStartM->isEnabled());
     // Hours 0 to 11 only: hour 12 and later are zero.
-    EXPECT_EQ(main->LA_ListMaxG[8][12], "0");
-    EXPECT_NE(main->LA_ListMaxG[8][11], "0");
+    EXPECT_EQ(main->cardData().LA_ListMaxG[8][12], "0");
+    EXPECT_NE(main->cardData().LA_ListMaxG[8][11], "0");
     EXPECT_EQ(dialogs.boxes().size(), 1u);
 }
 
@@ -166,7 +166,7 @@ TEST_F(Loading, ADayOfThePeriodWithoutDataRowsAbandonsThePeriod) {
     choosePeriod(0, 2);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("データは破損しています。")});
     EXPECT_TRUE(main->errorFlag);
-    EXPECT_EQ(main->LA_ListMaxList[0].size(), 1); // only the first day was gathered
+    EXPECT_EQ(main->cardData().LA_ListMaxList[0].size(), 1); // only the first day was gathered
 }
 
 TEST_F(Loading, ChangingTheTimeWindowInTheErrorStateOfMonthMode) {

@@ -96,7 +96,7 @@ TEST_F(MainWindow, ChoosingACardShowsItsEarliestDayWithTheSettingsTexts) {
             << i; // the sample day files: Monday to Saturday
     EXPECT_TRUE(dataButtonsEnabled(main));
     EXPECT_FALSE(main->errorFlag);
-    EXPECT_EQ(main->LA_List[0].size(), 144);
+    EXPECT_EQ(main->cardData().LA_List[0].size(), 144);
 }
 
 TEST_F(MainWindow, ADirectoryWithoutDaysLeavesTheButtonsDisabled) {
@@ -321,21 +321,17 @@ TEST_F(MainWindow, BrokenDayFilesResetTheWindowWithTheirMessage) {
 }
 
 TEST_F(MainWindow, AMissingHeaderEndStillShowsTheSettingsTexts) {
-    chooseDirectory(makeCard(moravel::test::cardOptions(1)));
+    const QString card = makeCard(moravel::test::cardOptions(2));
+    damageDayFile(card + "/20210302.LAC");
+    chooseDirectory(card);
     dialogs.clear();
-    main->LAC_Data[16] = "x";
-    main->InitDataView();
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("20210301.LAC\r\nは破損しています。")});
+    main->BtDateDown->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("20210302.LAC\r\nは破損しています。")});
     EXPECT_EQ(main->TabItem1->EdMeasTarget->text(), QStringLiteral("中央区立体駐車場新築工事"));
     EXPECT_TRUE(main->TabItem1->EdReferenceS->text().isEmpty());
+    EXPECT_TRUE(main->TabItem1->EdDate->text().isEmpty());
     EXPECT_EQ(main->windowTitle(), QStringLiteral("もらべるプラス"));
     EXPECT_TRUE(main->errorFlag);
-    // While the error state lasts, the item page takes only the settings texts.
-    main->TabItem1->EdMeasTarget->clear();
-    main->InitDataView();
-    EXPECT_EQ(main->TabItem1->EdMeasTarget->text(), QStringLiteral("中央区立体駐車場新築工事"));
-    EXPECT_TRUE(main->TabItem1->EdDate->text().isEmpty());
-    EXPECT_EQ(dialogs.boxes().size(), 1u);
 }
 
 TEST_F(MainWindow, AnUnreadableDayFileNamesTheVibrationFile) {

@@ -41,14 +41,15 @@ TEST_F(Tables, DayTablesShowTheChosenLevelsTruncated) {
     EXPECT_EQ(cell(s, 24, 0), "23");
     EXPECT_EQ(cell(s, 0, 1), "0~10");
     EXPECT_EQ(cell(s, 0, 6), "50~60");
-    EXPECT_EQ(cell(s, 1, 1), whole(main->LA_List[2][0]));                            // L05 of 00:00-00:10
-    EXPECT_EQ(cell(s, 24, 6), whole(main->LA_List[2][143]));                         // L05 of 23:50-24:00
-    EXPECT_EQ(cell(main->TabItem3->SgDataView2, 5, 3), whole(main->LV_List[3][26])); // L10 of 04:20
-    EXPECT_EQ(cell(main->FmDataView->SgDataView, 24, 6), whole(main->LA_List[2][143]));
+    EXPECT_EQ(cell(s, 1, 1), whole(main->cardData().LA_List[2][0]));    // L05 of 00:00-00:10
+    EXPECT_EQ(cell(s, 24, 6), whole(main->cardData().LA_List[2][143])); // L05 of 23:50-24:00
+    EXPECT_EQ(cell(main->TabItem3->SgDataView2, 5, 3),
+              whole(main->cardData().LV_List[3][26])); // L10 of 04:20
+    EXPECT_EQ(cell(main->FmDataView->SgDataView, 24, 6), whole(main->cardData().LA_List[2][143]));
     EXPECT_EQ(main->TabItem3->LbSMode->text(), "L05");
     // A time window blanks the other intervals as 0.
     main->CbDataStopH->setCurrentIndex(1);
-    EXPECT_EQ(cell(s, 1, 1), whole(main->LA_List[2][0]));
+    EXPECT_EQ(cell(s, 1, 1), whole(main->cardData().LA_List[2][0]));
     EXPECT_EQ(cell(s, 2, 1), "0");
     EXPECT_EQ(s->model()->index(1, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
 }
@@ -63,7 +64,7 @@ TEST_F(Tables, AnIntervalWithoutALevelIsNoZero) {
     const QTableView* s = main->TabItem3->SgDataView;
     EXPECT_EQ(cell(s, 1, 4), "--");
     EXPECT_EQ(cell(s, 2, 1), "");
-    EXPECT_EQ(cell(s, 2, 2), whole(main->LA_List[2][7]));
+    EXPECT_EQ(cell(s, 2, 2), whole(main->cardData().LA_List[2][7]));
     EXPECT_EQ(cell(main->FmDataView->SgDataView, 1, 4), "--");
 }
 
@@ -83,8 +84,8 @@ TEST_F(Tables, AThreeDayPeriodFillsThreeRowsWithWeekdayMarks) {
     EXPECT_EQ(cell(t, 10, 0), "Leq");
     EXPECT_EQ(cell(t, 11, 0), "L05"); // Le of vibration is not a column
     EXPECT_EQ(cell(t, 17, 0), "Lmax");
-    EXPECT_EQ(cell(t, 3, 1), main->LA_ListMax[2][0]);
-    EXPECT_EQ(cell(t, 12, 2), main->LV_ListMax[3][1]);
+    EXPECT_EQ(cell(t, 3, 1), main->cardData().LA_ListMax[2][0]);
+    EXPECT_EQ(cell(t, 12, 2), main->cardData().LV_ListMax[3][1]);
     // Sunday is not a construction day of the sample card: 0 in every column.
     for (int c = 1; c <= 17; ++c)
         EXPECT_EQ(cell(t, c, 3), "0") << c;
@@ -97,7 +98,7 @@ TEST_F(Tables, AThreeDayPeriodFillsThreeRowsWithWeekdayMarks) {
     EXPECT_EQ(cell(overview, 0, 1), "Max");
     EXPECT_EQ(cell(overview, 10, 0), " 10");
     EXPECT_EQ(cell(overview, 1, 2), "17");
-    EXPECT_EQ(cell(overview, 1, 1), main->LV_ListMax[3][0]);
+    EXPECT_EQ(cell(overview, 1, 1), main->cardData().LV_ListMax[3][0]);
 }
 
 TEST_F(Tables, ColumnChoice) {
@@ -110,8 +111,8 @@ TEST_F(Tables, ColumnChoice) {
     const QTableView* t = main->TabItem3->DataTable;
     EXPECT_EQ(cell(t, 1, 0), "L05");
     EXPECT_EQ(cell(t, 2, 0), "Lmax");
-    EXPECT_EQ(cell(t, 1, 2), main->LA_ListMax[2][1]);
-    EXPECT_EQ(cell(t, 2, 2), main->LA_ListMax[8][1]);
+    EXPECT_EQ(cell(t, 1, 2), main->cardData().LA_ListMax[2][1]);
+    EXPECT_EQ(cell(t, 2, 2), main->cardData().LA_ListMax[8][1]);
     for (int c = 3; c <= 17; ++c)
         for (int r = 0; r <= 31; ++r)
             ASSERT_TRUE(cell(t, c, r).isEmpty()) << c << "," << r;
@@ -157,7 +158,7 @@ TEST_F(Tables, TheTableWindowRefreshesOnlyWithItsNoiseButton) {
     main->TabItem2->CbSMode->setCurrentIndex(0);
     EXPECT_EQ(cell(main->TabItem3->SgDataView, 1, 1), "x"); // no table refresh while 振動 is chosen there
     main->FmDataView->RbS->setChecked(true);
-    EXPECT_EQ(cell(main->TabItem3->SgDataView, 1, 1), whole(main->LA_List[0][0]));
+    EXPECT_EQ(cell(main->TabItem3->SgDataView, 1, 1), whole(main->cardData().LA_List[0][0]));
 }
 
 TEST_F(Tables, TheSummaryPageFollowsTheLoadAndTheLevels) {
