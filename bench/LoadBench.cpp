@@ -126,7 +126,7 @@ void MonthPdf(benchmark::State& state) {
     std::vector<std::unique_ptr<data::CardData>> days;
     for (int d = 0; d < 31; ++d) {
         w.main->CbDateList->setCurrentIndex(d);
-        days.push_back(std::make_unique<data::CardData>(static_cast<data::CardData&>(*w.main)));
+        days.push_back(std::make_unique<data::CardData>(w.main->cardData()));
         report::ReportInputs in = w.main->ReportInputsNow();
         in.data = days.back().get();
         pages.append(in);

@@ -161,7 +161,7 @@ void TFmMain::DataView() {
         CbDataStopM->setEnabled(true);
         if (errorFlag)
             return;
-        if (ApplyLoad(moravel::data::loadDay(SelectionNow(), m_data)))
+        if (ApplyLoad(moravel::data::loadDay(SelectionNow(), std::move(m_data))))
             RadioGroupChange();
         ShowTimeHistory();
         return;
@@ -180,7 +180,7 @@ void TFmMain::DataView() {
         ShowDataError();
         return;
     }
-    const bool loaded = ApplyLoad(moravel::data::loadPeriod(SelectionNow(), m_data));
+    const bool loaded = ApplyLoad(moravel::data::loadPeriod(SelectionNow(), std::move(m_data)));
     ShowTimeHistory();
     if (!loaded)
         return;

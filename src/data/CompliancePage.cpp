@@ -156,8 +156,9 @@ QList<DayEvents> CompliancePage::EventsNow() const {
 
 void CompliancePage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The raw seconds are read when the page is first looked at, not with every load of a day.
-    if (!m_eventsRead && !m_days.isEmpty())
+    // The raw seconds are read when the page is first looked at, not with every load of a day, and
+    // the figures of a load made meanwhile are shown.
+    if ((m_stale || !m_eventsRead) && !m_days.isEmpty())
         guarded([&] { Refresh(); });
 }
 
@@ -228,6 +229,7 @@ Compliance CompliancePage::ComplianceNow() const {
 void CompliancePage::Clear() {
     Cancel();
     m_days.clear();
+    m_stale = false;
     for (TextRowsModel* m : {m_s, m_v, m_runs, m_events})
         m->setRows({});
     m_shownEvents.clear();
@@ -269,6 +271,13 @@ void CompliancePage::Show(const QList<DayRecord>& days, const DisplayChoices& ch
 void CompliancePage::Refresh() {
     if (m_days.isEmpty())
         return;
+    // Out of sight in a window in sight, the page shows its figures when it is shown: a load on
+    // another page does not wait for them.
+    if (window()->isVisible() && !isVisible()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
     ReadEvents();
     Compliance compliance;
     try {

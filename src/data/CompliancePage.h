@@ -96,6 +96,7 @@ private:
     QString m_eventsStem;
     QString m_directory;       // the card the days come from
     bool m_eventsRead = false; // the days carry the events of their raw seconds
+    bool m_stale = false;      // the figures shown are not those of the days: shown when in sight
     TextRowsModel* m_s = nullptr;
     TextRowsModel* m_v = nullptr;
     TextRowsModel* m_runs = nullptr;

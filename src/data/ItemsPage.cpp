@@ -90,7 +90,10 @@ ItemsPage::ItemsPage(QWidget* parent) : QWidget(parent) {
 void ItemsPage::SetEditArrayText(int index, const QString& text) {
     // A text longer than its field shows its start.
     if (index == Notices) {
-        MmNotices->setPlainText(text);
+        // The same text again (each load of the same card) keeps its layout, which costs more than
+        // the load.
+        if (MmNotices->toPlainText() != text)
+            MmNotices->setPlainText(text);
         MmNotices->moveCursor(QTextCursor::Start);
         return;
     }

@@ -19,6 +19,7 @@
 #include <QSemaphore>
 #include <QStackedWidget>
 #include <QThreadPool>
+#include <cstring>
 #include <exception>
 
 using moravel::widgets::guarded;
@@ -55,6 +56,17 @@ QCheckBox* seriesBox(QWidget* panel, const char* name, int stat, int x, int y) {
 constexpr int GraphTop = 32;
 
 // Draws levels onto a framed bitmap of the screen.
+// The frame to draw on, in the memory of the image's bitmap where that is of the frame's size and
+// held by nothing else: a fresh copy of the frame would take new memory at every draw.
+QImage frameInPlace(ImageView* image, const QImage& frame) {
+    QImage bitmap = image->takeBitmap();
+    if (bitmap.size() != frame.size() || bitmap.format() != frame.format() || !bitmap.isDetached() ||
+        bitmap.bytesPerLine() != frame.bytesPerLine())
+        return frame;
+    std::memcpy(bitmap.bits(), frame.constBits(), static_cast<size_t>(frame.sizeInBytes()));
+    return bitmap;
+}
+
 void drawOnBitmap(QImage& bitmap, const SeriesDrawing& drawing) {
     QPainter p;
     beginGraphPainter(p, bitmap);
@@ -312,10 +324,10 @@ void GraphPage::drawAlsoOn(QWidget* window, ImageView* s, ImageView* v) {
 
 void GraphPage::DrawPair(ImageView* s, ImageView* v, const data::CardData& data,
                          const data::DisplayChoices& choices, int sReference, int vReference) {
-    QImage sBitmap = FramedBitmap(s->size(), sReference, choices);
-    QImage vBitmap = FramedBitmap(v->size(), vReference, choices);
     const SeriesDrawing sDrawing = seriesDrawing(choices, data, 0);
     const SeriesDrawing vDrawing = seriesDrawing(choices, data, 1);
+    QImage sBitmap = frameInPlace(s, FramedBitmap(s->size(), sReference, choices));
+    QImage vBitmap = frameInPlace(v, FramedBitmap(v->size(), vReference, choices));
     if (sDrawing.form == SeriesDrawing::DayBars) {
         drawOnBitmap(sBitmap, sDrawing);
         drawOnBitmap(vBitmap, vDrawing);

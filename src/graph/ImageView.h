@@ -13,6 +13,9 @@ public:
     explicit ImageView(QWidget* parent = nullptr);
     const QImage& bitmap() const { return m_bitmap; }
     void setBitmap(QImage bitmap);
+    // The bitmap, taken out of the view to be drawn again in its own memory; the view shows nothing
+    // until it gets one back.
+    QImage takeBitmap() { return std::move(m_bitmap); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

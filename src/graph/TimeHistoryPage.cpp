@@ -307,7 +307,9 @@ QString TimeHistoryPage::statisticsText() const {
 
 void TimeHistoryPage::updateTexts() {
     m_readout->setText(readout());
-    m_statistics->setPlainText(statisticsText());
+    const QString statistics = statisticsText();
+    if (m_statistics->toPlainText() != statistics)
+        m_statistics->setPlainText(statistics);
     m_copy->setEnabled(m_selection.has_value());
     m_save->setEnabled(m_selection.has_value() && !m_loading && !m_day.empty());
     QString note;

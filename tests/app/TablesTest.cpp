@@ -164,6 +164,10 @@ TEST_F(Tables, TheTableWindowRefreshesOnlyWithItsNoiseButton) {
 TEST_F(Tables, TheSummaryPageFollowsTheLoadAndTheLevels) {
     chooseDirectory(makeCard(moravel::test::cardOptions(3)));
     choosePeriod(0, 2);
+    // Out of sight the page waits; in sight it shows the period loaded meanwhile.
+    ASSERT_NE(main->TabControl1->currentWidget(), main->TabItem5);
+    EXPECT_EQ(main->TabItem5->SgSummaryS->model()->rowCount(), 0);
+    main->TabControl1->setCurrentWidget(main->TabItem5);
     ASSERT_EQ(main->TabItem5->SgSummaryS->model()->rowCount(), 3);
     const moravel::data::Compliance summary = main->ComplianceNow();
     EXPECT_EQ(summary.sLevel, moravel::L05);

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 
 using moravel::test::cli;
 
@@ -427,4 +428,102 @@ TEST(CliEvents, ARawFileThatCannotBeReadIsNamedAndItsFiguresAreNotKnown) {
     EXPECT_TRUE(pages.contains(QRegularExpression(QStringLiteral("2024/04/02\\(火\\).*不明"))))
         << pages.toStdString();
     EXPECT_TRUE(pages.contains(QStringLiteral("※生データを読み込めません（"))) << pages.toStdString();
+}
+
+// Whatever is wrong with a card, every JSON output that a command writes parses: each kind of damage
+// the readers meet, under every command that writes JSON, a day and a period.
+TEST(CliJson, EveryJsonOutputParsesOnEveryDamagedCard) {
+    using moravel::platform::readLines;
+    using moravel::test::writeDeviceFile;
+    auto edit = [](const QString& path, const std::function<void(QStringList&)>& change) {
+        QStringList lines = readLines(path);
+        change(lines);
+        writeDeviceFile(path, lines);
+    };
+    // The first data line of a file: day files' at 17, raw files' likewise after their header.
+    auto firstData = [](const QStringList& lines) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(QLatin1String("2024/")))
+                return i;
+        return -1;
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString& card)> damage;
+    } damages[] = {
+        {"sound", [](const QString&) {}},
+        {"a level that is no number",
+         [&](const QString& card) {
+             edit(card + "/20240402.LAC",
+                  [&](QStringList& l) { l[firstData(l) + 3].replace(6, 5, "07O.0"); });
+         }},
+        {"a raw line of 62 samples, a blank inside a sample and 1000 dB",
+         [&](const QString& card) {
+             edit(card + "/20240402.LA", [&](QStringList& l) {
+                 const int at = firstData(l) + 600;
+                 l[at] += ",091.0,092.0";
+                 l[at + 1].replace(17, 5, "4 5.0");
+                 l[at + 2].replace(17, 5, "1000.0");
+             });
+         }},
+        {"a raw file missing", [](const QString& card) { QFile::remove(card + "/20240402.LV"); }},
+        {"a raw file that is a folder",
+         [](const QString& card) {
+             QFile::remove(card + "/20240402.LA");
+             QDir().mkdir(card + "/20240402.LA");
+         }},
+        {"a vibration day file without one of its rows",
+         [&](const QString& card) {
+             edit(card + "/20240402.LVC", [&](QStringList& l) { l.removeAt(firstData(l) + 60); });
+         }},
+        {"a reference value that is no number",
+         [&](const QString& card) {
+             edit(card + "/20240402.LAC", [](QStringList& l) { l[9] = "S-ALA,8\"5\\"; });
+         }},
+        {"a day file without its header's end",
+         [&](const QString& card) { edit(card + "/20240402.LVC", [](QStringList& l) { l[16] = "x"; }); }},
+        {"raw lines of another date and out of order",
+         [&](const QString& card) {
+             edit(card + "/20240401.LA", [&](QStringList& l) {
+                 const int at = firstData(l);
+                 l[at + 5].replace(0, 10, "2024/04/03");
+                 l.swapItemsAt(at + 10, at + 20);
+             });
+         }},
+    };
+    const QList<QStringList> commands = {
+        {"summary", "--day", "20240402", "--format", "json"},
+        {"summary", "--period", "20240401", "20240402", "--format", "json", "--noise-method", "maxima-90"},
+        {"events", "--day", "20240402", "--format", "json"},
+        {"events", "--period", "20240401", "20240402", "--format", "json", "--threshold", "60"},
+        {"levels", "--day", "20240402", "--format", "json"},
+        {"levels", "--day", "20240402", "--format", "json", "--step", "1s", "--from", "09:59:58", "--to",
+         "10:03"},
+    };
+    for (const auto& d : damages) {
+        QTemporaryDir tmp;
+        moravel::tools::SampleCardOptions options;
+        options.days = 2;
+        options.start = QDate(2024, 4, 1);
+        moravel::tools::writeSampleCard(tmp.path(), options);
+        d.damage(tmp.path());
+        for (const QStringList& command : commands) {
+            QStringList args = command;
+            args.insert(1, tmp.path());
+            const auto c = cli(args);
+            const std::string what = std::string(d.name) + ": " + command.join(' ').toStdString();
+            EXPECT_TRUE(c.code == 0 || c.code == 1) << what << "\n" << c.err.toStdString();
+            if (c.out.isEmpty()) {
+                // Nothing to parse: the command said why it wrote nothing.
+                EXPECT_EQ(c.code, 1) << what;
+                EXPECT_FALSE(c.err.isEmpty()) << what;
+                continue;
+            }
+            QJsonParseError error;
+            QJsonDocument::fromJson(c.out.toUtf8(), &error);
+            EXPECT_EQ(error.error, QJsonParseError::NoError)
+                << what << ": " << error.errorString().toStdString() << "\n"
+                << c.out.left(2000).toStdString();
+        }
+    }
 }
