@@ -1,5 +1,6 @@
 #include "WindowTest.h"
 
+#include "data/CompliancePage.h"
 #include "graph/ImageView.h"
 #include "platform/TextFile.h"
 
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 
 using moravel::test::MainWindowTest;
 using moravel::tools::SampleCardOptions;
@@ -97,6 +99,19 @@ TEST_F(MainWindow, ChoosingACardShowsItsEarliestDayWithTheSettingsTexts) {
     EXPECT_TRUE(dataButtonsEnabled(main));
     EXPECT_FALSE(main->errorFlag);
     EXPECT_EQ(main->cardData().LA_List[0].size(), 144);
+}
+
+// A folder without days opened after a card shows nothing of that card on any page.
+TEST_F(MainWindow, AFolderWithoutDaysAfterACardLeavesNoFigureOfIt) {
+    chooseDirectory(makeCard(moravel::test::cardOptions(2)));
+    main->TabControl1->setCurrentWidget(main->TabItem5);
+    ASSERT_EQ(main->TabItem5->SgSummaryS->model()->rowCount(), 1);
+    QDir(tmp.path()).mkpath("nothing");
+    chooseDirectory(tmp.filePath("nothing"));
+    EXPECT_EQ(main->TabItem5->SgSummaryS->model()->rowCount(), 0);
+    EXPECT_EQ(main->TabItem5->SgSummaryV->model()->rowCount(), 0);
+    EXPECT_FALSE(main->TabItem5->isEnabled());
+    EXPECT_TRUE(main->TabItem1->EdDate->text().isEmpty());
 }
 
 TEST_F(MainWindow, ADirectoryWithoutDaysLeavesTheButtonsDisabled) {
