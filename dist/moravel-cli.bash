@@ -7,7 +7,7 @@ _moravel_cli() {
         words=("${COMP_WORDS[@]}")
         cword=$COMP_CWORD
     }
-    local commands="days check csv report graph summary levels events verify settings capacity version"
+    local commands="days check csv report graph summary levels events verify settings capacity archive version"
     local levels="Leq Le L05 L10 L50 L90 L95 Lmin Lmax"
     local selection="--day --period --from --to"
 
@@ -40,7 +40,8 @@ _moravel_cli() {
         --noise-method) COMPREPLY=($(compgen -W "statistic maxima-mean maxima-90 lmax" -- "$cur")); return ;;
         --vibration-method) COMPREPLY=($(compgen -W "statistic maxima-mean" -- "$cur")); return ;;
         --threshold) COMPREPLY=($(compgen -W "ref-10" -- "$cur")); return ;;
-        --day | --period | --from | --to | --size | --gap | --maxima-rise) return ;;
+        --keep) COMPREPLY=($(compgen -W "older newer" -- "$cur")); return ;;
+        --day | --period | --from | --to | --size | --gap | --maxima-rise | --site | --archive) return ;;
     esac
 
     local options
@@ -56,6 +57,12 @@ _moravel_cli() {
         levels) options="--day --from --to --channel --step --format" ;;
         settings) options="--set --not-fat32-ok --quiet" ;;
         verify) options="--quiet" ;;
+        archive)
+            if [ "$cword" -eq 2 ]; then
+                COMPREPLY=($(compgen -W "init import sites days export conflicts resolve rename check" -- "$cur"))
+                return
+            fi
+            options="--site --from --to --keep --quiet --archive" ;;
         version) options="" ;;
         *) options="" ;;
     esac
@@ -70,7 +77,7 @@ _moravel_cli() {
             --period) ((i += 2)) ;;
             --day | --from | --to | --kind | --noise-level | --vibration-level | --series | --columns | \
                 --channel | --size | --level | --format | --set | --noise-method | --vibration-method | \
-                --threshold | --gap | --step | --maxima-rise) ((i++)) ;;
+                --threshold | --gap | --step | --maxima-rise | --site | --keep | --archive) ((i++)) ;;
             -*) ;;
             *) ((positional++)) ;;
         esac

@@ -16,6 +16,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class QTemporaryDir;
 
 namespace moravel::cli {
 
@@ -92,8 +95,18 @@ Failure invalidDrive(const QString& path);
 
 // A card directory as the main window takes it when it is chosen: its catalogue of measured days
 // and the texts of its settings file.
+// An archived site read as a card: "archive:SITE".
+constexpr const char* ArchivePrefix = "archive:";
+// The archive given with --archive anywhere on the command line (empty: MORAVEL_ARCHIVE, else the
+// user's data folder).
+QString& archiveOption();
+
 struct Card {
     QString directory; // ends with a path separator
+    // The site where the card is an archived site ("archive:SITE"), whose files were given back
+    // into a private folder for the run.
+    QString site;
+    std::shared_ptr<QTemporaryDir> copy;
     QStringList catalogue;
     ItemTexts settings; // empty where there is no settings file or a broken one
     // The settings file as reading it found it: "absent", "read" (also where its content is broken)
@@ -186,6 +199,7 @@ Command summaryCommand();
 Command eventsCommand();
 Command levelsCommand();
 Command settingsCommand();
+Command archiveCommand();
 
 // What several commands share: the options of a day or period, and the lines of their help on the
 // time window and on writing files.

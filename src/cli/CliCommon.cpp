@@ -1,5 +1,7 @@
 #include "cli/Cli.h"
 
+#include "archive/Archive.h"
+
 #include "common/Checked.h"
 #include "common/Errors.h"
 #include "common/LevelStat.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -192,7 +195,43 @@ Failure invalidDrive(const QString& path) {
     return Failure{path + QStringLiteral(": ") + QStringLiteral("指定されたドライブが無効になっています。")};
 }
 
+QString& archiveOption() {
+    static QString given;
+    return given;
+}
+
+namespace {
+
+// The shown files of an archived site, given back into a private folder that lives as long as the
+// card.
+std::shared_ptr<QTemporaryDir> archivedCard(const QString& site) {
+    auto folder = std::make_shared<QTemporaryDir>();
+    if (!folder->isValid())
+        throw Failure{
+            Cli::tr("no temporary directory to read the archived site in: %1").arg(folder->errorString())};
+    try {
+        const auto archive = archive::Archive::open(archive::locate(archiveOption()), false, false);
+        archive->files(site, {}, {}, [&](const QString& name, const QByteArray& bytes) {
+            platform::writeFileAtomically(folder->filePath(name), bytes);
+        });
+    } catch (const archive::ArchiveError& e) {
+        throw Failure{e.text};
+    } catch (const DataError& e) {
+        throw Failure{e.text()};
+    }
+    return folder;
+}
+
+} // namespace
+
 Card::Card(const QString& path) {
+    if (path.startsWith(QLatin1String(ArchivePrefix))) {
+        site = path.mid(static_cast<int>(qstrlen(ArchivePrefix)));
+        copy = archivedCard(site);
+        directory = platform::withSeparator(copy->path());
+        catalogue = data::catalogueFromNames(platform::listFiles(directory));
+        return;
+    }
     requireCardDirectory(path);
     directory = platform::withSeparator(QDir(path).absolutePath());
     try {

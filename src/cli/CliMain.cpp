@@ -1,5 +1,6 @@
 // moravel-cli: the conversions and reports of the application from a script, on the same core
 // functions as the windows, without a window and without questions.
+#include "archive/Database.h"
 #include "cli/Cli.h"
 #include "platform/Console.h"
 #include "platform/Stop.h"
@@ -35,9 +36,11 @@ QString usage() {
         "  verify    REPORT.pdf CARD       whether the card makes a PDF report as it stands\n"
         "  settings  CARD                  the settings file MORVEL.TXT, shown or changed with --set\n"
         "  capacity  CARD                  the free space and the recording days left\n"
+        "  archive   WHAT ...              every card of every site kept: import, sites, days, export\n"
         "  version                         the version of the application\n"
         "\n"
-        "CARD is a card directory. SELECTION is --day YYYYMMDD or --period FIRST LAST, days of the\n"
+        "CARD is a card directory, or archive:SITE for a site of the archive. SELECTION is --day YYYYMMDD or "
+        "--period FIRST LAST, days of the\n"
         "card, a period of at most 31 measured days.\n"
         "\"moravel-cli COMMAND --help\" tells more of a command; --version prints the version.\n"
         "Exit status: 0 done, 1 failed, 2 a usage error.\n");
@@ -56,10 +59,10 @@ Command versionCommand() {
 }
 
 const QList<Command>& commands() {
-    static const QList<Command> list = {daysCommand(),     checkCommand(),    csvCommand(),
-                                        reportCommand(),   graphCommand(),    summaryCommand(),
-                                        eventsCommand(),   levelsCommand(),   verifyCommand(),
-                                        settingsCommand(), capacityCommand(), versionCommand()};
+    static const QList<Command> list = {
+        daysCommand(),     checkCommand(),   csvCommand(),    reportCommand(), graphCommand(),
+        summaryCommand(),  eventsCommand(),  levelsCommand(), verifyCommand(), settingsCommand(),
+        capacityCommand(), archiveCommand(), versionCommand()};
     return list;
 }
 
@@ -138,9 +141,31 @@ int run(const QStringList& args) {
     const auto command = std::find_if(list.begin(), list.end(),
                                       [&](const Command& c) { return name == QLatin1String(c.name); });
     try {
+        // --archive goes with every command that reads a card (archive:SITE) and with archive.
+        QStringList rest = args.mid(1);
+        for (int i = 0; i < rest.size(); ++i) {
+            if (rest[i] == u"--")
+                break;
+            if (rest[i].startsWith(QLatin1String("--archive="))) {
+                archiveOption() = rest[i].mid(10);
+                rest.removeAt(i--);
+            } else if (rest[i] == u"--archive") {
+                if (i + 1 >= rest.size())
+                    throw UsageError{Cli::tr("--archive takes a file or a postgresql:// address")};
+                archiveOption() = rest[i + 1];
+                rest.remove(i, 2);
+                --i;
+            }
+        }
+        const QString address =
+            archiveOption().isEmpty() ? qEnvironmentVariable("MORAVEL_ARCHIVE") : archiveOption();
+        if (address.startsWith(QLatin1String("postgres")) && moravel::archive::uriHoldsPassword(address))
+            throw UsageError{
+                Cli::tr("--archive: the address holds a password, which every user of this computer could "
+                        "read in the list of processes: keep it in ~/.pgpass, in the file PGPASSFILE "
+                        "names, or in a service file")};
         if (command == list.end())
             throw UsageError{Cli::tr("unknown command %1").arg(name)};
-        const QStringList rest = args.mid(1);
         if (rest.contains(QStringLiteral("--help")) || rest.contains(QStringLiteral("-h"))) {
             print(stdout, command->help());
             return 0;

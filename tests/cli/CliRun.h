@@ -27,7 +27,8 @@ inline CliResult cli(const QStringList& args, const QString& language = QStringL
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(MORAVEL_CLI), args);
         if (!p.waitForStarted(60000)) {
-            trouble = QStringLiteral("could not start %1: %2").arg(QStringLiteral(MORAVEL_CLI), p.errorString());
+            trouble =
+                QStringLiteral("could not start %1: %2").arg(QStringLiteral(MORAVEL_CLI), p.errorString());
             continue;
         }
         p.waitForFinished(120000);
@@ -35,7 +36,8 @@ inline CliResult cli(const QStringList& args, const QString& language = QStringL
             p.kill();
             p.waitForFinished(10000);
             return {-1, QString::fromUtf8(p.readAllStandardOutput()),
-                    QStringLiteral("did not end within two minutes\n") + QString::fromUtf8(p.readAllStandardError())};
+                    QStringLiteral("did not end within two minutes\n") +
+                        QString::fromUtf8(p.readAllStandardError())};
         }
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};

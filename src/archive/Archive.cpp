@@ -1,0 +1,624 @@
+#include "archive/Archive.h"
+
+#include "common/Errors.h"
+#include "data/Catalogue.h"
+#include "data/Loading.h"
+#include "platform/Files.h"
+#include "platform/Places.h"
+#include "platform/TextFile.h"
+#include "settings/SettingsFile.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <algorithm>
+
+namespace moravel::archive {
+
+namespace {
+
+const QString SettingsName = QStringLiteral("MORVEL.TXT");
+const char* const DayExtensions[] = {".LAC", ".LVC", ".LA", ".LV"};
+
+// The schema, in the words both engines share; %1 is the self-numbering key, %2 the bytes type.
+const char* const Schema = R"(
+CREATE TABLE moravel_archive (version BIGINT NOT NULL);
+CREATE TABLE sites (id %1, name TEXT NOT NULL UNIQUE, created TEXT NOT NULL);
+CREATE TABLE contents (sha256 TEXT PRIMARY KEY, size BIGINT NOT NULL, packed %2 NOT NULL);
+CREATE TABLE imports (id %1, site_id BIGINT NOT NULL REFERENCES sites(id), at TEXT NOT NULL,
+  by_user TEXT NOT NULL, version TEXT NOT NULL, source TEXT NOT NULL);
+CREATE TABLE import_files (import_id BIGINT NOT NULL REFERENCES imports(id), name TEXT NOT NULL,
+  sha256 TEXT NOT NULL, outcome TEXT NOT NULL, PRIMARY KEY (import_id, name));
+CREATE TABLE files (id %1, site_id BIGINT NOT NULL REFERENCES sites(id), name TEXT NOT NULL,
+  day TEXT NOT NULL, sha256 TEXT NOT NULL REFERENCES contents(sha256),
+  import_id BIGINT NOT NULL REFERENCES imports(id), state TEXT NOT NULL, UNIQUE (site_id, name, sha256));
+CREATE INDEX files_by_day ON files (site_id, day);
+CREATE TABLE days (site_id BIGINT NOT NULL REFERENCES sites(id), day TEXT NOT NULL,
+  damaged TEXT NOT NULL, s_reference TEXT NOT NULL, v_reference TEXT NOT NULL, week TEXT NOT NULL,
+  PRIMARY KEY (site_id, day));
+CREATE TABLE entries (site_id BIGINT NOT NULL REFERENCES sites(id), day TEXT NOT NULL,
+  channel TEXT NOT NULL, seq BIGINT NOT NULL, row_text TEXT NOT NULL,
+  PRIMARY KEY (site_id, day, channel, seq));
+)";
+
+QString sha256Hex(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// The day a card file belongs to: its stem for a day file, empty for the settings file; nothing for
+// any other file.
+std::optional<QString> dayOfName(const QString& name) {
+    if (name == SettingsName)
+        return QString();
+    QString stem, extension;
+    data::splitExtension(name, stem, extension);
+    if (!data::isDayStem(stem))
+        return std::nullopt;
+    for (const char* e : DayExtensions)
+        if (extension == QLatin1String(e))
+            return stem;
+    return std::nullopt;
+}
+
+QString nowText() {
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+}
+
+QString userName() {
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    return user;
+}
+
+// The data rows of a day file: lines that begin with a date.
+QStringList dataRows(const QStringList& lines) {
+    QStringList rows;
+    for (const QString& line : lines)
+        if (line.size() >= 10 && line[4] == u'/' && line[7] == u'/')
+            rows.append(line);
+    return rows;
+}
+
+// The first date of a row that is not the day's own, "" where every row is of the day.
+QString otherDate(const QString& stem, const QStringList& lines) {
+    const QString own = stem.left(4) + u'/' + stem.mid(4, 2) + u'/' + stem.mid(6, 2);
+    for (const QString& row : dataRows(lines))
+        if (!row.startsWith(own))
+            return row.left(10);
+    return {};
+}
+
+QString lineAt(const QStringList& lines, int i) {
+    return i < lines.size() ? lines[i] : QString();
+}
+
+} // namespace
+
+QString outcomeName(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::New:
+        return QStringLiteral("new");
+    case Outcome::Unchanged:
+        return QStringLiteral("unchanged");
+    case Outcome::Grew:
+        return QStringLiteral("grew");
+    case Outcome::Older:
+        return QStringLiteral("older");
+    case Outcome::Conflict:
+        return QStringLiteral("conflict");
+    }
+    return {};
+}
+
+QString defaultArchiveFile() {
+    return QDir(platform::userDataFolder()).filePath(QStringLiteral("archive.sqlite"));
+}
+
+Location locate(const QString& given) {
+    Location l;
+    l.text = given;
+    if (l.text.isEmpty())
+        l.text = qEnvironmentVariable("MORAVEL_ARCHIVE");
+    if (l.text.isEmpty())
+        l.text = defaultArchiveFile();
+    l.server =
+        l.text.startsWith(QLatin1String("postgresql://")) || l.text.startsWith(QLatin1String("postgres://"));
+    if (l.server && uriHoldsPassword(l.text))
+        throw ArchiveError{QStringLiteral(
+            "the archive's address holds a password, which every user of this computer could read in the "
+            "list of processes: keep it in ~/.pgpass, in the file PGPASSFILE names, or in a service file")};
+    return l;
+}
+
+QString siteNameOfCard(const QString& directory) {
+    ItemTexts items{};
+    const QString settingsPath = QDir(directory).filePath(SettingsName);
+    try {
+        if (platform::fileExists(settingsPath)) {
+            const auto content = settings::parseSettingsFile(platform::readLines(settingsPath));
+            if (!content.corrupt)
+                items = content.items;
+        }
+    } catch (const DataError&) {
+    }
+    QStringList parts;
+    for (int i : {int(MeasTarget), int(MeasSpot), int(MeasPositionS)})
+        if (!items[static_cast<size_t>(i)].trimmed().isEmpty())
+            parts.append(items[static_cast<size_t>(i)].trimmed());
+    if (parts.isEmpty()) {
+        // The first day file's header holds the items in the same order.
+        try {
+            const QStringList days = data::catalogueFromNames(platform::listFiles(directory));
+            if (!days.isEmpty()) {
+                const QStringList lac = platform::readLines(QDir(directory).filePath(days.first() + ".LAC"));
+                for (int i : {int(MeasTarget), int(MeasSpot), int(MeasPositionS)}) {
+                    const QString line = lineAt(lac, i);
+                    const QString text = line.section(u',', 1).trimmed();
+                    if (!text.isEmpty())
+                        parts.append(text);
+                }
+            }
+        } catch (const DataError&) {
+        }
+    }
+    return parts.join(u' ');
+}
+
+std::unique_ptr<Archive> Archive::open(const Location& where, bool write, bool create) {
+    if (where.server)
+        return std::unique_ptr<Archive>(new Archive(openPostgres(where.text)));
+    const QFileInfo file(where.text);
+    if (!file.exists() && !create)
+        throw ArchiveError{
+            QStringLiteral("%1: there is no archive here yet: import a card first (moravel-cli "
+                           "archive import CARD)")
+                .arg(QDir::toNativeSeparators(where.text))};
+    bool readOnly = !write;
+    if (write) {
+        const QString network =
+            platform::networkFileSystem(file.exists() ? file.absolutePath() : file.absolutePath());
+        if (!network.isEmpty())
+            throw ArchiveError{
+                QStringLiteral(
+                    "%1: the archive is on a network file system (%2), where SQLite cannot lock it "
+                    "safely: it is only read there. For an archive shared by several computers use a "
+                    "PostgreSQL server (--archive postgresql://HOST/DATABASE)")
+                    .arg(QDir::toNativeSeparators(where.text), network)};
+        if (!file.exists())
+            QDir().mkpath(file.absolutePath());
+    }
+    return std::unique_ptr<Archive>(
+        new Archive(openSqlite(QDir::toNativeSeparators(where.text), create && write, readOnly)));
+}
+
+void Archive::init() {
+    Transaction tx(*m_db, true);
+    const bool hasSchema =
+        m_db->engine() == u"sqlite"
+            ? !m_db->query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'moravel_archive'"))
+                   .isEmpty()
+            : !m_db->query(QStringLiteral("SELECT 1 FROM pg_tables WHERE tablename = 'moravel_archive' AND "
+                                          "schemaname = current_schema()"))
+                   .isEmpty();
+    if (!hasSchema) {
+        m_db->script(QString::fromLatin1(Schema).arg(m_db->serialKey(), m_db->bytesType()));
+        m_db->exec(QStringLiteral("INSERT INTO moravel_archive (version) VALUES (?)"), {SchemaVersion});
+        tx.commit();
+        return;
+    }
+    tx.commit();
+    requireSchema();
+}
+
+void Archive::requireSchema() {
+    QList<Row> rows;
+    try {
+        rows = m_db->query(QStringLiteral("SELECT version FROM moravel_archive"));
+    } catch (const ArchiveError& e) {
+        throw ArchiveError{QStringLiteral("%1: this is no archive of Moravel (%2)").arg(name(), e.text)};
+    }
+    const qlonglong version = rows.value(0).value(0).toLongLong();
+    if (version > SchemaVersion)
+        throw ArchiveError{
+            QStringLiteral("%1: the archive was made by a newer Moravel (its form %2, this one "
+                           "knows %3): use that version or a newer one")
+                .arg(name())
+                .arg(version)
+                .arg(SchemaVersion)};
+    if (version < 1)
+        throw ArchiveError{QStringLiteral("%1: this is no archive of Moravel").arg(name())};
+}
+
+QByteArray Archive::content(const QString& sha256) {
+    const QList<Row> rows =
+        m_db->query(QStringLiteral("SELECT size, packed FROM contents WHERE sha256 = ?"), {sha256});
+    if (rows.isEmpty())
+        throw ArchiveError{QStringLiteral("%1: the stored file %2 is missing").arg(name(), sha256)};
+    const QByteArray bytes = qUncompress(rows[0][1].toByteArray());
+    if (bytes.size() != rows[0][0].toLongLong() || sha256Hex(bytes) != sha256)
+        throw ArchiveError{QStringLiteral("%1: the stored file %2 is damaged").arg(name(), sha256)};
+    return bytes;
+}
+
+qint64 Archive::siteId(const QString& site) {
+    requireSchema();
+    const QList<Row> rows = m_db->query(QStringLiteral("SELECT id FROM sites WHERE name = ?"), {site});
+    if (rows.isEmpty())
+        throw ArchiveError{QStringLiteral("%1: the archive holds no site named \"%2\"").arg(name(), site)};
+    return rows[0][0].toLongLong();
+}
+
+void Archive::storeDayFacts(qint64 site, const QString& day, const QString& directory) {
+    QStringList lac, lvc;
+    QString damaged;
+    try {
+        lac = platform::readLines(QDir(directory).filePath(day + ".LAC"));
+        lvc = platform::readLines(QDir(directory).filePath(day + ".LVC"));
+        data::Selection selection;
+        selection.directory = platform::withSeparator(directory);
+        selection.catalogue = {day};
+        selection.day = 0;
+        const data::LoadResult result = data::loadDay(selection, {});
+        if (!result.ok)
+            damaged = result.messages.isEmpty() ? data::corruptDataMessage() : result.messages.join(u' ');
+    } catch (const DataError& e) {
+        damaged = e.text();
+    }
+    m_db->exec(QStringLiteral("DELETE FROM entries WHERE site_id = ? AND day = ?"), {site, day});
+    m_db->exec(QStringLiteral("DELETE FROM days WHERE site_id = ? AND day = ?"), {site, day});
+    auto reference = [](const QStringList& lines) { return lineAt(lines, ReferenceS).section(u',', 1); };
+    QString week;
+    for (const QString& line : lac)
+        if (line.startsWith(QLatin1String("WEEK,")))
+            week = line.mid(5);
+    m_db->exec(QStringLiteral("INSERT INTO days (site_id, day, damaged, s_reference, v_reference, week) "
+                              "VALUES (?, ?, ?, ?, ?, ?)"),
+               {site, day, damaged, reference(lac), reference(lvc), week});
+    const QString insert =
+        QStringLiteral("INSERT INTO entries (site_id, day, channel, seq, row_text) VALUES (?, ?, ?, ?, ?)");
+    for (const auto& [channel, lines] :
+         {std::pair{QStringLiteral("S"), &lac}, std::pair{QStringLiteral("V"), &lvc}}) {
+        const QStringList rows = dataRows(*lines);
+        for (int i = 0; i < rows.size(); ++i)
+            m_db->exec(insert, {site, day, channel, i, rows[i]});
+    }
+}
+
+namespace {
+
+struct CardFile {
+    QString name, day;
+};
+
+} // namespace
+
+ImportReport Archive::importCard(const QString& directory, const QString& siteGiven, const QString& version,
+                                 const std::function<void(int, int)>& progress) {
+    init();
+    QStringList names;
+    try {
+        names = platform::listFiles(directory);
+    } catch (const DataError& e) {
+        throw ArchiveError{e.text()};
+    }
+    std::sort(names.begin(), names.end());
+    QMap<QString, QStringList> byDay; // "" for the settings file
+    for (const QString& n : names)
+        if (const auto day = dayOfName(n))
+            byDay[*day].append(n);
+    const QStringList allDays = byDay.keys();
+    QStringList days = allDays;
+    days.removeAll(QString());
+    if (days.isEmpty() && !byDay.contains(QString()))
+        throw ArchiveError{QStringLiteral("%1: the folder holds no file of a card")
+                               .arg(QDir::toNativeSeparators(directory))};
+
+    ImportReport report;
+    report.site = siteGiven.isEmpty() ? siteNameOfCard(directory) : siteGiven;
+    if (report.site.isEmpty())
+        throw ArchiveError{
+            QStringLiteral("%1: the card names no site (MORVEL.TXT and the day files have no 現場名, "
+                           "測定場所 or 測定位置): name one with --site NAME")
+                .arg(QDir::toNativeSeparators(directory))};
+
+    Transaction tx(*m_db, true);
+    QList<Row> found = m_db->query(QStringLiteral("SELECT id FROM sites WHERE name = ?"), {report.site});
+    if (found.isEmpty()) {
+        m_db->exec(QStringLiteral("INSERT INTO sites (name, created) VALUES (?, ?)"),
+                   {report.site, nowText()});
+        found = m_db->query(QStringLiteral("SELECT id FROM sites WHERE name = ?"), {report.site});
+        report.siteCreated = true;
+    }
+    const qint64 site = found[0][0].toLongLong();
+    if (!days.isEmpty()) {
+        const QList<Row> last = m_db->query(
+            QStringLiteral("SELECT max(day) FROM files WHERE site_id = ? AND day <> '' AND day < ?"),
+            {site, days.first()});
+        const QString lastDay = last.value(0).value(0).toString();
+        if (!lastDay.isEmpty()) {
+            const QDate from = QDate::fromString(lastDay, QStringLiteral("yyyyMMdd")).addDays(1);
+            const QDate to = QDate::fromString(days.first(), QStringLiteral("yyyyMMdd")).addDays(-1);
+            for (QDate d = from; d <= to; d = d.addDays(1))
+                report.missingDays.append(d.toString(QStringLiteral("yyyyMMdd")));
+        }
+    }
+    const QList<Row> importRow = m_db->query(
+        QStringLiteral("INSERT INTO imports (site_id, at, by_user, version, source) VALUES (?, ?, ?, ?, ?) "
+                       "RETURNING id"),
+        {site, nowText(), userName(), version, QDir::toNativeSeparators(QDir(directory).absolutePath())});
+    const qint64 importId = importRow[0][0].toLongLong();
+
+    int done = 0;
+    bool anythingNew = false;
+    for (const QString& day : allDays) {
+        QList<Outcome> outcomes;
+        bool dayFileChanged = false;
+        for (const QString& name : byDay[day]) {
+            QByteArray bytes;
+            try {
+                bytes = platform::readBytes(QDir(directory).filePath(name));
+            } catch (const DataError& e) {
+                throw ArchiveError{e.text()};
+            }
+            const QString sha = sha256Hex(bytes);
+            const QList<Row> versions =
+                m_db->query(QStringLiteral("SELECT sha256, state FROM files WHERE site_id = ? AND name = ?"),
+                            {site, name});
+            Outcome outcome = Outcome::New;
+            QString shownSha;
+            for (const Row& v : versions) {
+                if (v[0].toString() == sha)
+                    outcome = Outcome::Unchanged;
+                if (v[1].toString() == u"shown")
+                    shownSha = v[0].toString();
+            }
+            if (outcome != Outcome::Unchanged) {
+                m_db->exec(QStringLiteral("INSERT INTO contents (sha256, size, packed) VALUES (?, ?, ?) "
+                                          "ON CONFLICT (sha256) DO NOTHING"),
+                           {sha, static_cast<qlonglong>(bytes.size()), qCompress(bytes, 6)});
+                QString state = QStringLiteral("shown");
+                if (!shownSha.isEmpty()) {
+                    const QByteArray shown = content(shownSha);
+                    if (day.isEmpty() || bytes.startsWith(shown)) {
+                        // The settings file changes with the settings; the newest stands.
+                        outcome = Outcome::Grew;
+                    } else if (shown.startsWith(bytes)) {
+                        outcome = Outcome::Older;
+                        state = QStringLiteral("older");
+                    } else {
+                        outcome = Outcome::Conflict;
+                        state = QStringLiteral("conflict");
+                    }
+                    if (outcome == Outcome::Grew)
+                        m_db->exec(QStringLiteral(
+                                       "UPDATE files SET state = 'older' WHERE site_id = ? AND name = ? AND "
+                                       "state = 'shown'"),
+                                   {site, name});
+                }
+                m_db->exec(
+                    QStringLiteral("INSERT INTO files (site_id, name, day, sha256, import_id, state) VALUES "
+                                   "(?, ?, ?, ?, ?, ?)"),
+                    {site, name, day, sha, importId, state});
+                anythingNew = true;
+                if ((outcome == Outcome::New || outcome == Outcome::Grew) &&
+                    (name.endsWith(QLatin1String(".LAC")) || name.endsWith(QLatin1String(".LVC"))))
+                    dayFileChanged = true;
+            }
+            m_db->exec(QStringLiteral(
+                           "INSERT INTO import_files (import_id, name, sha256, outcome) VALUES (?, ?, ?, ?)"),
+                       {importId, name, sha, outcomeName(outcome)});
+            report.files.append({name, sha, outcome});
+            outcomes.append(outcome);
+            if (!day.isEmpty() &&
+                (name.endsWith(QLatin1String(".LAC")) || name.endsWith(QLatin1String(".LVC")))) {
+                try {
+                    const QString other = otherDate(day, platform::decodeLines(bytes));
+                    if (!other.isEmpty())
+                        report.misnamed.append(QStringLiteral("%1: %2").arg(name, other));
+                } catch (const DataError&) {
+                }
+            }
+        }
+        if (!day.isEmpty()) {
+            if (dayFileChanged)
+                refreshDay(site, day);
+            if (outcomes.contains(Outcome::Conflict))
+                report.conflictDays.append(day);
+            else if (std::all_of(outcomes.begin(), outcomes.end(),
+                                 [](Outcome o) { return o == Outcome::New; }))
+                report.newDays.append(day);
+            else if (std::all_of(outcomes.begin(), outcomes.end(),
+                                 [](Outcome o) { return o == Outcome::Unchanged || o == Outcome::Older; }))
+                report.unchangedDays.append(day);
+            else
+                report.grownDays.append(day);
+            const QList<Row> damage = m_db->query(
+                QStringLiteral("SELECT damaged FROM days WHERE site_id = ? AND day = ?"), {site, day});
+            if (!damage.isEmpty() && !damage[0][0].toString().isEmpty())
+                report.damagedDays.append(day + QStringLiteral(": ") + damage[0][0].toString());
+            ++done;
+            if (progress)
+                progress(done, static_cast<int>(days.size()));
+        }
+    }
+    if (!anythingNew) {
+        // Nothing new: no trace of this import either.
+        return report;
+    }
+    tx.commit();
+    return report;
+}
+
+void Archive::refreshDay(qint64 site, const QString& day) {
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw ArchiveError{QStringLiteral("%1: %2").arg(QDir::tempPath(), folder.errorString())};
+    for (const Row& r :
+         m_db->query(QStringLiteral("SELECT name, sha256 FROM files WHERE site_id = ? AND day = ? AND "
+                                    "state = 'shown' AND (name = ? OR name = ?)"),
+                     {site, day, day + ".LAC", day + ".LVC"})) {
+        try {
+            platform::writeFileAtomically(folder.filePath(r[0].toString()), content(r[1].toString()));
+        } catch (const DataError& e) {
+            throw ArchiveError{e.text()};
+        }
+    }
+    storeDayFacts(site, day, folder.path());
+}
+
+QList<SiteSummary> Archive::sites() {
+    requireSchema();
+    QList<SiteSummary> list;
+    const QList<Row> rows = m_db->query(QStringLiteral(
+        "SELECT s.name, (SELECT min(day) FROM files f WHERE f.site_id = s.id AND f.day <> ''), "
+        "(SELECT max(day) FROM files f WHERE f.site_id = s.id AND f.day <> ''), "
+        "(SELECT count(DISTINCT day) FROM files f WHERE f.site_id = s.id AND f.day <> ''), "
+        "(SELECT count(*) FROM imports i WHERE i.site_id = s.id), "
+        "(SELECT max(at) FROM imports i WHERE i.site_id = s.id) FROM sites s ORDER BY s.name"));
+    for (const Row& r : rows)
+        list.append({r[0].toString(), r[1].toString(), r[2].toString(), static_cast<int>(r[3].toLongLong()),
+                     static_cast<int>(r[4].toLongLong()), r[5].toString()});
+    return list;
+}
+
+QList<DayState> Archive::days(const QString& site, const QString& from, const QString& to) {
+    const qint64 id = siteId(site);
+    const QString first = from.isEmpty() ? QStringLiteral("0") : from;
+    const QString last = to.isEmpty() ? QStringLiteral("99999999") : to;
+    QMap<QString, DayState> states;
+    for (const Row& r :
+         m_db->query(QStringLiteral("SELECT day, name, state FROM files WHERE site_id = ? AND day <> '' "
+                                    "AND day >= ? AND day <= ? ORDER BY day, name"),
+                     {id, first, last})) {
+        DayState& d = states[r[0].toString()];
+        d.day = r[0].toString();
+        const QString name = r[1].toString();
+        const QString state = r[2].toString();
+        if (state == u"conflict")
+            d.conflict = true;
+        if (state != u"shown")
+            continue;
+        if (name.endsWith(QLatin1String(".LAC")))
+            d.channels.append(QStringLiteral("S"));
+        else if (name.endsWith(QLatin1String(".LVC")))
+            d.channels.append(QStringLiteral("V"));
+        else if (name.endsWith(QLatin1String(".LA")))
+            d.raw.append(QStringLiteral("S"));
+        else if (name.endsWith(QLatin1String(".LV")))
+            d.raw.append(QStringLiteral("V"));
+    }
+    for (const Row& r :
+         m_db->query(QStringLiteral("SELECT d.day, d.damaged, (SELECT count(*) FROM entries e WHERE "
+                                    "e.site_id = d.site_id AND e.day = d.day) FROM days d WHERE "
+                                    "d.site_id = ? AND d.day >= ? AND d.day <= ?"),
+                     {id, first, last})) {
+        if (!states.contains(r[0].toString()))
+            continue;
+        DayState& d = states[r[0].toString()];
+        d.damaged = r[1].toString();
+        d.entries = static_cast<int>(r[2].toLongLong());
+    }
+    return states.values();
+}
+
+void Archive::files(const QString& site, const QString& from, const QString& to,
+                    const std::function<void(const QString&, const QByteArray&)>& sink) {
+    const qint64 id = siteId(site);
+    const QString first = from.isEmpty() ? QStringLiteral("0") : from;
+    const QString last = to.isEmpty() ? QStringLiteral("99999999") : to;
+    const QList<Row> rows = m_db->query(
+        QStringLiteral(
+            "SELECT name, sha256 FROM files WHERE site_id = ? AND state = 'shown' AND (day = '' OR "
+            "(day >= ? AND day <= ?)) ORDER BY name"),
+        {id, first, last});
+    for (const Row& r : rows)
+        sink(r[0].toString(), content(r[1].toString()));
+}
+
+QList<Conflict> Archive::conflicts(const QString& site) {
+    const qint64 id = siteId(site);
+    QMap<QString, Conflict> byDay;
+    const QList<Row> rows = m_db->query(
+        QStringLiteral(
+            "SELECT f.day, f.name, f.sha256, f.state, c.size, i.at, i.source FROM files f JOIN contents c ON "
+            "c.sha256 = f.sha256 JOIN imports i ON i.id = f.import_id WHERE f.site_id = ? AND f.day IN "
+            "(SELECT day FROM files WHERE site_id = ? AND state = 'conflict') AND f.state IN ('shown', "
+            "'conflict') AND f.name IN (SELECT name FROM files WHERE site_id = ? AND state = 'conflict') "
+            "ORDER BY f.day, f.name, i.at"),
+        {id, id, id});
+    for (const Row& r : rows) {
+        Conflict& c = byDay[r[0].toString()];
+        c.day = r[0].toString();
+        c.versions.append({r[1].toString(), r[2].toString(), r[3].toString(), r[4].toLongLong(),
+                           r[5].toString(), r[6].toString()});
+    }
+    return byDay.values();
+}
+
+void Archive::resolve(const QString& site, const QString& day, bool keepNewer) {
+    const qint64 id = siteId(site);
+    Transaction tx(*m_db, true);
+    const QList<Row> conflicting = m_db->query(
+        QStringLiteral("SELECT name FROM files WHERE site_id = ? AND day = ? AND state = 'conflict'"),
+        {id, day});
+    if (conflicting.isEmpty())
+        throw ArchiveError{
+            QStringLiteral("%1: the day %2 of \"%3\" holds no conflict").arg(name(), day, site)};
+    for (const Row& r : conflicting) {
+        const QString file = r[0].toString();
+        if (keepNewer) {
+            m_db->exec(QStringLiteral(
+                           "UPDATE files SET state = 'set aside' WHERE site_id = ? AND name = ? AND state = "
+                           "'shown'"),
+                       {id, file});
+            m_db->exec(
+                QStringLiteral("UPDATE files SET state = 'shown' WHERE site_id = ? AND name = ? AND state = "
+                               "'conflict'"),
+                {id, file});
+        } else {
+            m_db->exec(QStringLiteral(
+                           "UPDATE files SET state = 'set aside' WHERE site_id = ? AND name = ? AND state = "
+                           "'conflict'"),
+                       {id, file});
+        }
+    }
+    if (keepNewer)
+        refreshDay(id, day);
+    tx.commit();
+}
+
+void Archive::rename(const QString& site, const QString& newName) {
+    const qint64 id = siteId(site);
+    Transaction tx(*m_db, true);
+    if (!m_db->query(QStringLiteral("SELECT 1 FROM sites WHERE name = ?"), {newName}).isEmpty())
+        throw ArchiveError{QStringLiteral("%1: a site named \"%2\" is there already").arg(name(), newName)};
+    m_db->exec(QStringLiteral("UPDATE sites SET name = ? WHERE id = ?"), {newName, id});
+    tx.commit();
+}
+
+QStringList Archive::check(const std::function<void(int, int)>& progress) {
+    requireSchema();
+    QStringList problems = m_db->integrityProblems();
+    const QList<Row> hashes = m_db->query(QStringLiteral("SELECT sha256 FROM contents ORDER BY sha256"));
+    int done = 0;
+    for (const Row& r : hashes) {
+        try {
+            content(r[0].toString());
+        } catch (const ArchiveError& e) {
+            problems.append(e.text);
+        }
+        if (progress)
+            progress(++done, static_cast<int>(hashes.size()));
+    }
+    for (const Row& r :
+         m_db->query(QStringLiteral("SELECT s.name, f.name FROM files f JOIN sites s ON s.id = f.site_id "
+                                    "WHERE f.sha256 NOT IN (SELECT sha256 FROM contents)")))
+        problems.append(QStringLiteral("%1: %2 has no stored content").arg(r[0].toString(), r[1].toString()));
+    return problems;
+}
+
+} // namespace moravel::archive

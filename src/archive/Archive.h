@@ -1,0 +1,131 @@
+#pragma once
+// The archive of every card of every site: each file of a card kept byte for byte (compressed, with
+// its SHA-256), the ten-minute entries of every day, the sites, and every import with what became
+// of each file. One interface over an SQLite file and a PostgreSQL server.
+
+#include "archive/Database.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace moravel::archive {
+
+constexpr int SchemaVersion = 1;
+
+// Where the archive is: `--archive` as given, else MORAVEL_ARCHIVE, else the user's data folder.
+struct Location {
+    QString text;        // a file path or a postgresql:// URI
+    bool server = false; // a PostgreSQL URI
+};
+// Throws ArchiveError for an address that would show a password in the list of processes.
+Location locate(const QString& given);
+// The default file: the user's data folder, moravel/archive.sqlite (Moravel\archive.sqlite on Windows).
+QString defaultArchiveFile();
+
+// What became of a card file at an import.
+enum class Outcome { New, Unchanged, Grew, Older, Conflict };
+QString outcomeName(Outcome outcome);
+
+struct ImportedFile {
+    QString name;
+    QString sha256;
+    Outcome outcome = Outcome::New;
+};
+
+struct ImportReport {
+    QString site;
+    bool siteCreated = false;
+    QList<ImportedFile> files;
+    QStringList newDays, grownDays, unchangedDays, conflictDays;
+    // Day files the application cannot read: "yyyymmdd: message".
+    QStringList damagedDays;
+    // The site's days missing between its last archived day before this card and the card's first.
+    QStringList missingDays;
+    // Day files whose rows name another date than the file's name: "yyyymmdd.LAC: 2024/04/03".
+    QStringList misnamed;
+};
+
+struct SiteSummary {
+    QString name;
+    QString firstDay, lastDay;
+    int days = 0;
+    int cards = 0;      // imports
+    QString lastImport; // ISO date and time, UTC
+};
+
+struct DayState {
+    QString day;
+    QStringList channels; // "S", "V" where the day file is there
+    int entries = 0;      // ten-minute entries of both channels
+    QString damaged;      // the application's message, empty where sound
+    bool conflict = false;
+    QStringList raw; // "S", "V" where the raw file is there
+};
+
+struct ConflictVersion {
+    QString name;
+    QString sha256;
+    QString state; // "shown" or "conflict"
+    qint64 size = 0;
+    QString imported; // ISO date and time of its import
+    QString source;   // the card path it came from
+};
+
+struct Conflict {
+    QString day;
+    QList<ConflictVersion> versions;
+};
+
+class Archive {
+public:
+    // Opens the archive at a location. `write` asks for the right to import (an SQLite file on a
+    // network file system is refused then); `create` makes a missing SQLite file.
+    static std::unique_ptr<Archive> open(const Location& where, bool write, bool create);
+
+    QString name() const { return m_db->name(); }
+    Database& database() { return *m_db; }
+
+    // Makes the schema where there is none; refuses an archive of a newer schema.
+    void init();
+
+    // Imports a card folder into a site, all or nothing: `progress(done, total)` after each day. An
+    // import that finds nothing new leaves no trace.
+    ImportReport importCard(const QString& directory, const QString& site, const QString& version,
+                            const std::function<void(int, int)>& progress = {});
+
+    QList<SiteSummary> sites();
+    // The site's name as stored; throws with a message that lists nothing where there is no such site.
+    qint64 siteId(const QString& site);
+    QList<DayState> days(const QString& site, const QString& from = {}, const QString& to = {});
+    // The shown version of every file of the site (the days from `from` to `to` and MORVEL.TXT) as
+    // name and bytes, in name order, to `sink`.
+    void files(const QString& site, const QString& from, const QString& to,
+               const std::function<void(const QString& name, const QByteArray& bytes)>& sink);
+    QList<Conflict> conflicts(const QString& site);
+    // Which version of a conflicting day stands: "older" keeps the shown one, "newer" shows the one
+    // that conflicted; the other is set aside, never deleted.
+    void resolve(const QString& site, const QString& day, bool keepNewer);
+    void rename(const QString& site, const QString& newName);
+    // The engine's own check and every stored file re-hashed: the problems, empty when sound.
+    QStringList check(const std::function<void(int, int)>& progress = {});
+
+private:
+    explicit Archive(std::unique_ptr<Database> db) : m_db(std::move(db)) {}
+    void requireSchema();
+    QByteArray content(const QString& sha256);
+    // The day facts and entries of a day from its shown day files.
+    void refreshDay(qint64 site, const QString& day);
+    void storeDayFacts(qint64 site, const QString& day, const QString& directory);
+
+    std::unique_ptr<Database> m_db;
+};
+
+// The site a card would be filed under: MORVEL.TXT's 現場名, 測定場所 and 測定位置 (or the first day
+// file's header's), one space between; empty where the card names none.
+QString siteNameOfCard(const QString& directory);
+
+} // namespace moravel::archive

@@ -1,0 +1,82 @@
+#pragma once
+// One connection to the archive's database engine: SQL with bound parameters, rows of values, and
+// transactions. SQL is written once with "?" for each parameter; each engine's connection takes it in
+// its own dialect.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace moravel::archive {
+
+// What the archive could not do, said for the user: the archive's name and the engine's reason.
+struct ArchiveError {
+    QString text;
+};
+
+// A parameter or a column: null, a 64-bit integer, a text (UTF-8 in the engine) or bytes.
+using Value = QVariant;
+using Row = QList<Value>;
+
+class Database {
+public:
+    virtual ~Database() = default;
+
+    // "sqlite" or "postgresql".
+    virtual QString engine() const = 0;
+    // The archive as a user may be shown it: the file, or the server and database (never a password).
+    virtual QString name() const = 0;
+
+    // Runs a statement; its rows, every column as a Value (integers as qlonglong, texts as QString,
+    // bytes as QByteArray, null as a null QVariant).
+    virtual QList<Row> query(const QString& sql, const QList<Value>& parameters = {}) = 0;
+    void exec(const QString& sql, const QList<Value>& parameters = {}) { query(sql, parameters); }
+    // Runs statements without parameters, separated by ";".
+    virtual void script(const QString& sql) = 0;
+
+    // A transaction; one that writes holds the archive's write lock from its start, so that two
+    // imports at once take turns instead of failing.
+    virtual void begin(bool write) = 0;
+    virtual void commit() = 0;
+    virtual void rollback() noexcept = 0;
+
+    // The engine's words for a key that numbers itself and for bytes.
+    virtual QString serialKey() const = 0;
+    virtual QString bytesType() const = 0;
+    // The engine's own check of its storage: empty when sound.
+    virtual QStringList integrityProblems() = 0;
+};
+
+// A transaction that is rolled back unless it was committed: a failure, an exception or a stop
+// leaves the archive as before.
+class Transaction {
+public:
+    Transaction(Database& db, bool write) : m_db(db) { m_db.begin(write); }
+    ~Transaction() {
+        if (!m_done)
+            m_db.rollback();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit() {
+        m_db.commit();
+        m_done = true;
+    }
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
+// An SQLite file; created where it is missing when `create` is set. `readOnly` opens it without
+// ever writing (an archive on a network file system, or one that is only read).
+std::unique_ptr<Database> openSqlite(const QString& path, bool create, bool readOnly);
+// A PostgreSQL server by a libpq connection URI; passwords only through libpq's own means.
+std::unique_ptr<Database> openPostgres(const QString& uri);
+// The password a libpq connection text would carry, empty where none (also for a text libpq cannot
+// read, which connecting then reports).
+bool uriHoldsPassword(const QString& uri);
+
+} // namespace moravel::archive

@@ -1,0 +1,189 @@
+// The archive on a PostgreSQL server, on libpq. Parameters go as text, bytes in binary; every result
+// comes in binary and is read by its column's type.
+#include "archive/Database.h"
+
+#include <QtEndian>
+#include <libpq-fe.h>
+
+namespace moravel::archive {
+
+namespace {
+
+// Column types by their fixed object identifiers.
+constexpr Oid BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23;
+
+// "?" marks become $1, $2, ...; the archive's SQL has no "?" inside a literal.
+QByteArray dollarParameters(const QString& sql) {
+    QString text;
+    int n = 0;
+    for (const QChar c : sql) {
+        if (c == u'?')
+            text += u'$' + QString::number(++n);
+        else
+            text += c;
+    }
+    return text.toUtf8();
+}
+
+class PostgresDatabase final : public Database {
+public:
+    explicit PostgresDatabase(const QString& uri) {
+        const QByteArray dbname = uri.toUtf8();
+        // Defaults first: what the address says overrides them.
+        const char* keys[] = {"connect_timeout", "application_name", "client_encoding", "dbname", nullptr};
+        const char* values[] = {"15", "moravel", "UTF8", dbname.constData(), nullptr};
+        m_conn = PQconnectdbParams(keys, values, 1);
+        if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
+            const QString reason = m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()
+                                          : QStringLiteral("out of memory");
+            PQfinish(m_conn);
+            m_conn = nullptr;
+            throw ArchiveError{QStringLiteral("%1: %2").arg(shown(uri), reason)};
+        }
+        m_name = QStringLiteral("postgresql://%1@%2:%3/%4")
+                     .arg(QString::fromUtf8(PQuser(m_conn)), QString::fromUtf8(PQhost(m_conn)),
+                          QString::fromUtf8(PQport(m_conn)), QString::fromUtf8(PQdb(m_conn)));
+        script(QStringLiteral("SET client_min_messages = warning"));
+    }
+    ~PostgresDatabase() override { PQfinish(m_conn); }
+
+    QString engine() const override { return QStringLiteral("postgresql"); }
+    QString name() const override { return m_name; }
+
+    QList<Row> query(const QString& sql, const QList<Value>& parameters) override {
+        const QByteArray text = dollarParameters(sql);
+        const int n = static_cast<int>(parameters.size());
+        QList<QByteArray> kept;
+        kept.reserve(n);
+        std::vector<const char*> values(static_cast<size_t>(n), nullptr);
+        std::vector<int> lengths(static_cast<size_t>(n), 0), formats(static_cast<size_t>(n), 0);
+        std::vector<Oid> types(static_cast<size_t>(n), 0);
+        for (int i = 0; i < n; ++i) {
+            const Value& v = parameters[i];
+            const auto at = static_cast<size_t>(i);
+            if (v.isNull())
+                continue;
+            if (v.typeId() == QMetaType::QByteArray) {
+                kept.append(v.toByteArray());
+                formats[at] = 1;
+                types[at] = ByteaOid;
+            } else if (v.typeId() == QMetaType::QString) {
+                kept.append(v.toString().toUtf8());
+            } else {
+                kept.append(QByteArray::number(v.toLongLong()));
+                types[at] = Int8Oid;
+            }
+            values[at] = kept.last().constData();
+            lengths[at] = static_cast<int>(kept.last().size());
+        }
+        PGresult* result = PQexecParams(m_conn, text.constData(), n, types.data(), values.data(),
+                                        lengths.data(), formats.data(), 1);
+        struct Clear {
+            PGresult* r;
+            ~Clear() { PQclear(r); }
+        } clear{result};
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+            fail(result);
+        QList<Row> rows;
+        const int columns = PQnfields(result);
+        for (int r = 0; r < PQntuples(result); ++r) {
+            Row row;
+            for (int c = 0; c < columns; ++c) {
+                if (PQgetisnull(result, r, c)) {
+                    row.append(Value());
+                    continue;
+                }
+                const char* data = PQgetvalue(result, r, c);
+                const int length = PQgetlength(result, r, c);
+                switch (PQftype(result, c)) {
+                case Int8Oid:
+                    row.append(Value(static_cast<qlonglong>(qFromBigEndian<qint64>(data))));
+                    break;
+                case Int4Oid:
+                    row.append(Value(static_cast<qlonglong>(qFromBigEndian<qint32>(data))));
+                    break;
+                case Int2Oid:
+                    row.append(Value(static_cast<qlonglong>(qFromBigEndian<qint16>(data))));
+                    break;
+                case BoolOid:
+                    row.append(Value(static_cast<qlonglong>(data[0] != 0)));
+                    break;
+                case ByteaOid:
+                    row.append(Value(QByteArray(data, length)));
+                    break;
+                default:
+                    row.append(Value(QString::fromUtf8(data, length)));
+                }
+            }
+            rows.append(row);
+        }
+        return rows;
+    }
+
+    void script(const QString& sql) override {
+        PGresult* result = PQexec(m_conn, sql.toUtf8().constData());
+        struct Clear {
+            PGresult* r;
+            ~Clear() { PQclear(r); }
+        } clear{result};
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+            fail(result);
+    }
+
+    void begin(bool write) override {
+        script(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
+        // Imports take turns: the second sees what the first stored.
+        if (write)
+            script(QStringLiteral("SELECT pg_advisory_xact_lock(7265617)"));
+    }
+    void commit() override { script(QStringLiteral("COMMIT")); }
+    void rollback() noexcept override {
+        if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+            PQclear(PQexec(m_conn, "ROLLBACK"));
+    }
+
+    QString serialKey() const override { return QStringLiteral("BIGSERIAL PRIMARY KEY"); }
+    QString bytesType() const override { return QStringLiteral("BYTEA"); }
+    QStringList integrityProblems() override { return {}; }
+
+private:
+    // The address as it may be shown: without what a user wrote after the host (options).
+    static QString shown(const QString& uri) {
+        const int q = static_cast<int>(uri.indexOf(u'?'));
+        return q < 0 ? uri : uri.left(q);
+    }
+    [[noreturn]] void fail(PGresult* result) {
+        QString reason =
+            QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn)).trimmed();
+        if (reason.isEmpty())
+            reason = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        throw ArchiveError{QStringLiteral("%1: %2").arg(m_name, reason)};
+    }
+
+    PGconn* m_conn = nullptr;
+    QString m_name;
+};
+
+} // namespace
+
+std::unique_ptr<Database> openPostgres(const QString& uri) {
+    return std::make_unique<PostgresDatabase>(uri);
+}
+
+bool uriHoldsPassword(const QString& uri) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(uri.toUtf8().constData(), &error);
+    PQfreemem(error);
+    if (!options)
+        return false;
+    bool found = false;
+    for (PQconninfoOption* o = options; o->keyword; ++o)
+        if (qstrcmp(o->keyword, "password") == 0 && o->val && *o->val)
+            found = true;
+    PQconninfoFree(options);
+    return found;
+}
+
+} // namespace moravel::archive

@@ -1,0 +1,345 @@
+// The archive on both engines: what an import keeps and says, what it gives back, and what it
+// refuses.
+#include "ArchiveBackends.h"
+#include "SampleCard.h"
+#include "TestSupport.h"
+#include "platform/TextFile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using moravel::archive::Archive;
+using moravel::archive::ArchiveError;
+using moravel::archive::ImportReport;
+using moravel::test::TestArchive;
+
+namespace {
+
+class ArchiveEngines : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (QLatin1String(GetParam()) == u"postgresql" && !moravel::test::requirePostgres()) {
+            if (qEnvironmentVariableIsSet("MORAVEL_TEST_PG_REQUIRED"))
+                FAIL() << "no PostgreSQL test server (MORAVEL_TEST_PG_DIR), though scripts/test starts one";
+            GTEST_SKIP() << "no PostgreSQL test server: scripts/test starts one (scripts/test-postgres)";
+        }
+        archive = std::make_unique<TestArchive>(QLatin1String(GetParam()));
+        moravel::tools::SampleCardOptions options;
+        options.days = 12;
+        options.start = QDate(2024, 4, 1);
+        moravel::tools::writeSampleCard(all(), options);
+    }
+    QString all() const { return tmp.filePath(QStringLiteral("all")); }
+    // A card holding the days from `first` to `last` of the sample card (1 is 2024-04-01) and its
+    // settings file.
+    QString card(const QString& name, int first, int last) const {
+        const QString dir = tmp.filePath(name);
+        QDir().mkpath(dir);
+        for (const QString& f : QDir(all()).entryList(QDir::Files)) {
+            const int day = f.mid(6, 2).toInt();
+            if (f == u"MORVEL.TXT" || (f.startsWith(QLatin1String("202404")) && day >= first && day <= last))
+                QFile::copy(QDir(all()).filePath(f), QDir(dir).filePath(f));
+        }
+        return dir;
+    }
+    static QStringList days(int first, int last) {
+        QStringList list;
+        for (int d = first; d <= last; ++d)
+            list.append(QStringLiteral("202404%1").arg(d, 2, 10, QLatin1Char('0')));
+        return list;
+    }
+    // Every file the archive gives back for a site, by name.
+    static QMap<QString, QByteArray> given(Archive& a, const QString& site) {
+        QMap<QString, QByteArray> files;
+        a.files(site, {}, {}, [&](const QString& name, const QByteArray& bytes) { files[name] = bytes; });
+        return files;
+    }
+    static QMap<QString, QByteArray> folder(const QStringList& dirs) {
+        QMap<QString, QByteArray> files;
+        for (const QString& dir : dirs)
+            for (const QString& f : QDir(dir).entryList(QDir::Files))
+                files[f] = moravel::test::readBytes(QDir(dir).filePath(f));
+        return files;
+    }
+    static qlonglong count(Archive& a, const QString& sql, const QList<QVariant>& parameters = {}) {
+        return a.database().query(sql, parameters).value(0).value(0).toLongLong();
+    }
+
+    QTemporaryDir tmp;
+    std::unique_ptr<TestArchive> archive;
+    const QString site = QStringLiteral("第二工区 'east'; DROP TABLE sites;--");
+};
+
+TEST_P(ArchiveEngines, ThreeCardsOfOneSiteMakeItsDaysAndGiveBackEveryFileByteForByte) {
+    const QString a = card(QStringLiteral("a"), 1, 4), b = card(QStringLiteral("b"), 3, 7),
+                  c = card(QStringLiteral("c"), 10, 12);
+    auto store = archive->open();
+    const ImportReport first = store->importCard(a, site, QStringLiteral("1.0"));
+    EXPECT_TRUE(first.siteCreated);
+    EXPECT_EQ(first.newDays, days(1, 4));
+    EXPECT_TRUE(first.missingDays.isEmpty());
+
+    // The same card again: nothing is added, not even a record of the import.
+    const ImportReport again = store->importCard(a, site, QStringLiteral("1.0"));
+    EXPECT_TRUE(again.newDays.isEmpty());
+    EXPECT_EQ(again.unchangedDays, days(1, 4));
+    EXPECT_EQ(count(*store, QStringLiteral("SELECT count(*) FROM imports")), 1);
+
+    const ImportReport second = store->importCard(b, site, QStringLiteral("1.0"));
+    EXPECT_EQ(second.newDays, days(5, 7));
+    EXPECT_EQ(second.unchangedDays, days(3, 4));
+    EXPECT_TRUE(second.conflictDays.isEmpty());
+    const ImportReport third = store->importCard(c, site, QStringLiteral("1.0"));
+    EXPECT_EQ(third.newDays, days(10, 12));
+    EXPECT_EQ(third.missingDays, days(8, 9));
+
+    const auto sites = store->sites();
+    ASSERT_EQ(sites.size(), 1);
+    EXPECT_EQ(sites[0].name, site);
+    EXPECT_EQ(sites[0].firstDay, u"20240401");
+    EXPECT_EQ(sites[0].lastDay, u"20240412");
+    EXPECT_EQ(sites[0].days, 10);
+    EXPECT_EQ(sites[0].cards, 3);
+
+    // Every file of the three cards, once each, as the cards hold them; each stored once.
+    EXPECT_EQ(given(*store, site), folder({a, b, c}));
+    EXPECT_EQ(count(*store, QStringLiteral("SELECT count(*) FROM contents")), 10 * 4 + 1);
+
+    // Per day: both channels, their raw files, and an entry a data row of the day files.
+    const auto states = store->days(site, QStringLiteral("20240406"), QStringLiteral("20240410"));
+    ASSERT_EQ(states.size(), 3);
+    EXPECT_EQ(states[0].day, u"20240406");
+    EXPECT_EQ(states[2].day, u"20240410");
+    for (const auto& d : states) {
+        EXPECT_EQ(d.channels, (QStringList{"S", "V"}));
+        EXPECT_EQ(d.raw, (QStringList{"S", "V"}));
+        int rows = 0;
+        for (const char* ext : {".LAC", ".LVC"})
+            for (const QString& line : moravel::platform::readLines(QDir(all()).filePath(d.day + ext)))
+                rows += line.startsWith(QLatin1String("2024/04/")) ? 1 : 0;
+        EXPECT_EQ(d.entries, rows) << d.day.toStdString();
+        EXPECT_TRUE(d.damaged.isEmpty());
+    }
+}
+
+TEST_P(ArchiveEngines, AGrownDaySupersedesAndAChangedDayIsAConflictKeptBothWays) {
+    const QString early = card(QStringLiteral("early"), 1, 2);
+    // The card read at noon of the 2nd: its files end there.
+    for (const char* ext : {".LAC", ".LVC", ".LA", ".LV"}) {
+        const QString path = QDir(early).filePath(QStringLiteral("20240402") + QLatin1String(ext));
+        const QByteArray bytes = moravel::test::readBytes(path);
+        moravel::test::writeBytes(path, bytes.left(bytes.indexOf("2024/04/02 12:00")));
+    }
+    auto store = archive->open();
+    store->importCard(early, site, QStringLiteral("1.0"));
+    const ImportReport grown =
+        store->importCard(card(QStringLiteral("late"), 1, 3), site, QStringLiteral("1.0"));
+    EXPECT_EQ(grown.grownDays, QStringList{"20240402"});
+    EXPECT_EQ(grown.newDays, QStringList{"20240403"});
+    EXPECT_EQ(grown.unchangedDays, QStringList{"20240401"});
+    const QString lac2 = QDir(all()).filePath(QStringLiteral("20240402.LAC"));
+    EXPECT_EQ(given(*store, site).value(QStringLiteral("20240402.LAC")), moravel::test::readBytes(lac2));
+    // The morning's file stays stored.
+    EXPECT_EQ(count(*store, QStringLiteral("SELECT count(*) FROM files WHERE name = ? AND state = 'older'"),
+                    {QStringLiteral("20240402.LAC")}),
+              1);
+
+    // Another card with one level of the 3rd changed.
+    const QString changed = card(QStringLiteral("changed"), 3, 3);
+    const QString lac3 = QDir(changed).filePath(QStringLiteral("20240403.LAC"));
+    QByteArray bytes = moravel::test::readBytes(lac3);
+    const qsizetype at = bytes.indexOf("2024/04/03 10:00,") + 17;
+    bytes.replace(at, 5, "099.9");
+    moravel::test::writeBytes(lac3, bytes);
+    const ImportReport conflict = store->importCard(changed, site, QStringLiteral("1.0"));
+    EXPECT_EQ(conflict.conflictDays, QStringList{"20240403"});
+    const QByteArray original =
+        moravel::test::readBytes(QDir(all()).filePath(QStringLiteral("20240403.LAC")));
+    EXPECT_EQ(given(*store, site).value(QStringLiteral("20240403.LAC")), original);
+
+    const auto conflicts = store->conflicts(site);
+    ASSERT_EQ(conflicts.size(), 1);
+    EXPECT_EQ(conflicts[0].day, u"20240403");
+    ASSERT_EQ(conflicts[0].versions.size(), 2);
+    auto sha = [](const QByteArray& b) {
+        return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex());
+    };
+    EXPECT_EQ(conflicts[0].versions[0].sha256, sha(original));
+    EXPECT_EQ(conflicts[0].versions[0].state, u"shown");
+    EXPECT_EQ(conflicts[0].versions[1].sha256, sha(bytes));
+    EXPECT_EQ(conflicts[0].versions[1].state, u"conflict");
+    EXPECT_EQ(conflicts[0].versions[1].source, QDir::toNativeSeparators(changed));
+
+    store->resolve(site, QStringLiteral("20240403"), true);
+    EXPECT_TRUE(store->conflicts(site).isEmpty());
+    EXPECT_EQ(given(*store, site).value(QStringLiteral("20240403.LAC")), bytes);
+    // The entries follow the day file that stands; the other version is set aside, not deleted.
+    const auto rows = store->database().query(QStringLiteral(
+        "SELECT row_text FROM entries WHERE day = '20240403' AND channel = 'S' AND row_text LIKE "
+        "'2024/04/03 10:00,%'"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0][0].toString().startsWith(QLatin1String("2024/04/03 10:00,099.9,")));
+    EXPECT_EQ(count(*store, QStringLiteral("SELECT count(*) FROM files WHERE name = '20240403.LAC'")), 2);
+    EXPECT_THROW(store->resolve(site, QStringLiteral("20240403"), false), ArchiveError);
+}
+
+TEST_P(ArchiveEngines, ADamagedDayIsStoredAsItIsAndNamed) {
+    const QString c = card(QStringLiteral("c"), 1, 2);
+    const QString lvc = QDir(c).filePath(QStringLiteral("20240402.LVC"));
+    QStringList lines = moravel::platform::readLines(lvc);
+    lines[16] = QStringLiteral("x");
+    moravel::test::writeDeviceFile(lvc, lines);
+    auto store = archive->open();
+    const ImportReport r = store->importCard(c, site, QStringLiteral("1.0"));
+    EXPECT_EQ(r.newDays, days(1, 2));
+    ASSERT_EQ(r.damagedDays.size(), 1);
+    EXPECT_TRUE(r.damagedDays[0].startsWith(QLatin1String("20240402: "))) << r.damagedDays[0].toStdString();
+    EXPECT_EQ(given(*store, site), folder({c}));
+    EXPECT_FALSE(store->days(site)[1].damaged.isEmpty());
+    EXPECT_TRUE(store->days(site)[0].damaged.isEmpty());
+}
+
+TEST_P(ArchiveEngines, AFailedImportLeavesTheArchiveAsBefore) {
+    auto store = archive->open();
+    store->importCard(card(QStringLiteral("a"), 1, 2), site, QStringLiteral("1.0"));
+    // A raw file far larger than a day holds, among the days of the next card: the import stops there.
+    const QString c = card(QStringLiteral("b"), 3, 6);
+    QFile big(QDir(c).filePath(QStringLiteral("20240405.LA")));
+    ASSERT_TRUE(big.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(big.resize(qint64(1) << 32));
+    big.close();
+    EXPECT_THROW(store->importCard(c, site, QStringLiteral("1.0")), ArchiveError);
+    EXPECT_EQ(store->sites()[0].days, 2);
+    EXPECT_EQ(count(*store, QStringLiteral("SELECT count(*) FROM imports")), 1);
+    EXPECT_EQ(count(*store, QStringLiteral("SELECT count(*) FROM contents")), 9);
+    // Mended, the next import completes it.
+    QFile::remove(QDir(c).filePath(QStringLiteral("20240405.LA")));
+    QFile::copy(QDir(all()).filePath(QStringLiteral("20240405.LA")),
+                QDir(c).filePath(QStringLiteral("20240405.LA")));
+    EXPECT_EQ(store->importCard(c, site, QStringLiteral("1.0")).newDays, days(3, 6));
+}
+
+TEST_P(ArchiveEngines, SiteNamesOfEveryKindRoundTrip) {
+    const QStringList names = {QStringLiteral("O'Brien \"site\"; DELETE FROM sites; --"),
+                               QStringLiteral("?$1 %s \\ 東京都中央区日本橋 🏗"),
+                               QString(200, QChar(0x5DE5))};
+    auto store = archive->open();
+    const QString c = card(QStringLiteral("c"), 1, 1);
+    for (const QString& name : names)
+        store->importCard(c, name, QStringLiteral("1.0"));
+    QStringList stored;
+    for (const auto& s : store->sites())
+        stored.append(s.name);
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(),
+              [](const QString& x, const QString& y) { return x.toUtf8() < y.toUtf8(); });
+    std::sort(stored.begin(), stored.end(),
+              [](const QString& x, const QString& y) { return x.toUtf8() < y.toUtf8(); });
+    EXPECT_EQ(stored, expected);
+    store->rename(names[0], names[0] + QStringLiteral("'"));
+    EXPECT_EQ(store->days(names[0] + QStringLiteral("'")).size(), 1);
+    EXPECT_THROW(store->days(names[0]), ArchiveError);
+    EXPECT_THROW(store->rename(names[1], names[2]), ArchiveError);
+}
+
+TEST_P(ArchiveEngines, TheCardNamesItsSiteFromItsSettingsFile) {
+    auto store = archive->open();
+    const ImportReport r =
+        store->importCard(card(QStringLiteral("c"), 1, 1), QString(), QStringLiteral("1.0"));
+    // The settings file's first three items, as the sample card writes them.
+    EXPECT_EQ(r.site, u"中央区立体駐車場新築工事 東京都中央区日本橋１丁目 敷地境界東側");
+    EXPECT_EQ(store->sites()[0].name, r.site);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ArchiveEngines, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(ArchivePostgres, AReaderReadsAndCannotImportAndTlsIsRequired) {
+    if (!moravel::test::requirePostgres()) {
+        if (qEnvironmentVariableIsSet("MORAVEL_TEST_PG_REQUIRED"))
+            FAIL() << "no PostgreSQL test server";
+        GTEST_SKIP() << "no PostgreSQL test server: scripts/test starts one";
+    }
+    QTemporaryDir tmp;
+    moravel::tools::SampleCardOptions options;
+    options.days = 2;
+    options.start = QDate(2024, 4, 1);
+    moravel::tools::writeSampleCard(tmp.path(), options);
+    TestArchive archive(QStringLiteral("postgresql"));
+    archive.open()->importCard(tmp.path(), QStringLiteral("A"), QStringLiteral("1.0"));
+    auto reader = Archive::open(moravel::archive::locate(archive.readerLocation()), false, false);
+    EXPECT_EQ(reader->sites().size(), 1);
+    EXPECT_EQ(reader->days(QStringLiteral("A")).size(), 2);
+    try {
+        reader->importCard(tmp.path(), QStringLiteral("B"), QStringLiteral("1.0"));
+        ADD_FAILURE() << "a reader imported";
+    } catch (const ArchiveError& e) {
+        EXPECT_TRUE(e.text.contains(QLatin1String("permission denied"))) << e.text.toStdString();
+        EXPECT_FALSE(e.text.contains(QLatin1String("password"))) << e.text.toStdString();
+    }
+    EXPECT_EQ(reader->sites().size(), 1);
+    // Without TLS the server lets no one in.
+    try {
+        moravel::archive::openPostgres(
+            moravel::test::postgresUri(QStringLiteral("moravel_reader"), QStringLiteral("postgres"))
+                .replace(QLatin1String("sslmode=verify-full"), QLatin1String("sslmode=disable")));
+        ADD_FAILURE() << "a connection without TLS was let in";
+    } catch (const ArchiveError& e) {
+        EXPECT_TRUE(e.text.contains(QLatin1String("no encryption"))) << e.text.toStdString();
+    }
+}
+
+TEST(ArchiveSqlite, ANewerOrDamagedArchiveIsRefusedWithItsName) {
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("archive.sqlite"));
+    Archive::open(moravel::archive::locate(file), true, true)->init();
+    Archive::open(moravel::archive::locate(file), true, false)
+        ->database()
+        .exec(QStringLiteral("UPDATE moravel_archive SET version = 7"));
+    try {
+        Archive::open(moravel::archive::locate(file), false, false)->sites();
+        ADD_FAILURE() << "a newer archive was read";
+    } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.text,
+                  QDir::toNativeSeparators(file) +
+                      QStringLiteral(
+                          ": the archive was made by a newer Moravel (its form 7, this one knows 1): use "
+                          "that version or a newer one"));
+    }
+    const QString garbage = tmp.filePath(QStringLiteral("garbage.sqlite"));
+    moravel::test::writeBytes(garbage, QByteArray(8192, 'x'));
+    try {
+        Archive::open(moravel::archive::locate(garbage), false, false)->sites();
+        ADD_FAILURE() << "garbage was read as an archive";
+    } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.text, QDir::toNativeSeparators(garbage) + QStringLiteral(": file is not a database"));
+    }
+    EXPECT_THROW(
+        Archive::open(moravel::archive::locate(tmp.filePath(QStringLiteral("none.sqlite"))), false, false),
+        ArchiveError);
+}
+
+TEST(ArchiveSqlite, CheckFindsAStoredFileThatNoLongerMatchesItsHash) {
+    QTemporaryDir tmp;
+    moravel::tools::SampleCardOptions options;
+    options.days = 1;
+    options.start = QDate(2024, 4, 1);
+    moravel::tools::writeSampleCard(tmp.filePath(QStringLiteral("card")), options);
+    const QString file = tmp.filePath(QStringLiteral("archive.sqlite"));
+    auto store = Archive::open(moravel::archive::locate(file), true, true);
+    store->importCard(tmp.filePath(QStringLiteral("card")), QStringLiteral("A"), QStringLiteral("1.0"));
+    EXPECT_EQ(store->check(), QStringList());
+    const QString sha =
+        store->database()
+            .query(QStringLiteral("SELECT sha256 FROM files WHERE name = '20240401.LAC'"))[0][0]
+            .toString();
+    store->database().exec(QStringLiteral("UPDATE contents SET packed = ? WHERE sha256 = ?"),
+                           {qCompress(QByteArray("not the day file")), sha});
+    EXPECT_EQ(store->check(),
+              QStringList{QDir::toNativeSeparators(file) + QStringLiteral(": the stored file ") + sha +
+                          QStringLiteral(" is damaged")});
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// moravel-cli archive as a site's engineer uses it, on both engines: cards imported over months, a
+// summary, a report and its proof from the archive, a card given back, a conflict, two imports at
+// once, and the addresses it refuses.
+#include "ArchiveBackends.h"
+#include "CliRun.h"
+#include "SampleCard.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using moravel::test::cli;
+using moravel::test::TestArchive;
+
+namespace {
+
+class CliArchive : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (QLatin1String(GetParam()) == u"postgresql" && !moravel::test::requirePostgres()) {
+            if (qEnvironmentVariableIsSet("MORAVEL_TEST_PG_REQUIRED"))
+                FAIL() << "no PostgreSQL test server (MORAVEL_TEST_PG_DIR), though scripts/test starts one";
+            GTEST_SKIP() << "no PostgreSQL test server: scripts/test starts one (scripts/test-postgres)";
+        }
+        archive = std::make_unique<TestArchive>(QLatin1String(GetParam()));
+        moravel::tools::SampleCardOptions options;
+        options.days = 12;
+        options.start = QDate(2024, 4, 1);
+        moravel::tools::writeSampleCard(path(QStringLiteral("all")), options);
+    }
+    QString path(const QString& name) const { return tmp.filePath(name); }
+    // A card of the days from `first` to `last` of the sample card (1 is 2024-04-01), also copied into
+    // the folder `union` that holds every day imported.
+    QString card(const QString& name, int first, int last) const {
+        for (const QString& dir : {path(name), path(QStringLiteral("union"))}) {
+            QDir().mkpath(dir);
+            for (const QString& f : QDir(path(QStringLiteral("all"))).entryList(QDir::Files)) {
+                const int day = f.mid(6, 2).toInt();
+                if (f == u"MORVEL.TXT" ||
+                    (f.startsWith(QLatin1String("202404")) && day >= first && day <= last))
+                    QFile::copy(QDir(path(QStringLiteral("all"))).filePath(f), QDir(dir).filePath(f));
+            }
+        }
+        return path(name);
+    }
+    moravel::test::CliResult run(QStringList args) const {
+        args << QStringLiteral("--archive") << archive->location();
+        return cli(args);
+    }
+
+    QTemporaryDir tmp;
+    std::unique_ptr<TestArchive> archive;
+    const QString site = QStringLiteral("中央区立体駐車場新築工事 東京都中央区日本橋１丁目 敷地境界東側");
+};
+
+TEST_P(CliArchive, CardsOfMonthsAreImportedReportedProvenAndGivenBack) {
+    const QString a = card(QStringLiteral("a"), 1, 4);
+    auto c = run({"archive", "import", a});
+    ASSERT_EQ(c.code, 0) << c.err.toStdString();
+    const QString name = c.out.section(u'\n', 0, 0);
+    EXPECT_TRUE(name.startsWith(QLatin1String("archive: "))) << c.out.toStdString();
+    EXPECT_FALSE(name.contains(QLatin1String("password")));
+    EXPECT_EQ(c.out, name + QStringLiteral("\nsite: %1 (new)\nnew days (4): 20240401-20240404\n").arg(site));
+    EXPECT_EQ(c.err, QString());
+
+    c = run({"archive", "import", a});
+    EXPECT_EQ(c.code, 0);
+    EXPECT_EQ(c.out, name + QStringLiteral(
+                                "\nsite: %1\nnothing new: every file of the card is in the archive already\n")
+                                .arg(site));
+
+    c = run({"archive", "import", card(QStringLiteral("b"), 3, 7)});
+    EXPECT_EQ(c.out, name + QStringLiteral("\nsite: %1\nnew days (3): 20240405-20240407\nunchanged days (2): "
+                                           "20240403-20240404\n")
+                                .arg(site));
+    c = run({"archive", "import", card(QStringLiteral("c"), 10, 12), "--quiet"});
+    EXPECT_EQ(c.out,
+              name + QStringLiteral("\nsite: %1\nnew days (3): 20240410-20240412\ndays missing before this "
+                                    "card (2): 20240408-20240409\n")
+                         .arg(site));
+
+    c = run({"archive", "sites"});
+    EXPECT_TRUE(c.out.startsWith(site + QStringLiteral("\t20240401\t20240412\t10\t3\t20")))
+        << c.out.toStdString();
+
+    // The archived site reads as the card of every day imported.
+    for (const QStringList& command :
+         {QStringList{"summary", "--period", "20240401", "20240412", "--format", "json"}, QStringList{"days"},
+          QStringList{"events", "--day", "20240406", "--format", "csv"}}) {
+        QStringList fromArchive = command, fromCard = command;
+        fromArchive.insert(1, QStringLiteral("archive:") + site);
+        fromCard.insert(1, path(QStringLiteral("union")));
+        const auto x = run(fromArchive), y = cli(fromCard);
+        EXPECT_EQ(x.code, 0) << x.err.toStdString();
+        EXPECT_EQ(x.out, y.out) << command.join(u' ').toStdString();
+    }
+
+    // A report from the archive, proven against it.
+    const QString pdf = path(QStringLiteral("r.pdf"));
+    c = run({"report", QStringLiteral("archive:") + site, pdf, "--day", "20240406", "--quiet"});
+    ASSERT_EQ(c.code, 0) << c.err.toStdString();
+    c = run({"verify", pdf, QStringLiteral("archive:") + site, "--quiet"});
+    EXPECT_EQ(c.code, 0) << c.out.toStdString() << c.err.toStdString();
+
+    // Given back byte for byte; never over what is there.
+    const QString out = path(QStringLiteral("out"));
+    c = run({"archive", "export", site, out, "--quiet"});
+    ASSERT_EQ(c.code, 0) << c.err.toStdString();
+    const QStringList names = QDir(path(QStringLiteral("union"))).entryList(QDir::Files);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), names);
+    for (const QString& f : names)
+        EXPECT_EQ(moravel::test::readBytes(QDir(out).filePath(f)),
+                  moravel::test::readBytes(QDir(path(QStringLiteral("union"))).filePath(f)))
+            << f.toStdString();
+    c = run({"archive", "export", site, out, "--quiet"});
+    EXPECT_EQ(c.code, 1);
+    EXPECT_EQ(c.err, QStringLiteral("moravel-cli: %1: the file exists (--overwrite replaces it)\n")
+                         .arg(QDir(out).filePath(QStringLiteral("20240401.LA"))));
+
+    // A card with one level of the 6th changed: the day is a conflict, the archived one stands.
+    const QString changed = path(QStringLiteral("changed"));
+    QDir().mkpath(changed);
+    QByteArray bytes =
+        moravel::test::readBytes(QDir(path(QStringLiteral("all"))).filePath(QStringLiteral("20240406.LVC")));
+    bytes.replace(bytes.indexOf("2024/04/06 09:00,") + 17, 4, "99.9");
+    moravel::test::writeBytes(QDir(changed).filePath(QStringLiteral("20240406.LVC")), bytes);
+    QFile::copy(QDir(path(QStringLiteral("all"))).filePath(QStringLiteral("20240406.LAC")),
+                QDir(changed).filePath(QStringLiteral("20240406.LAC")));
+    c = run({"archive", "import", changed, "--site", site});
+    EXPECT_EQ(c.code, 1);
+    EXPECT_EQ(c.out, name + QStringLiteral("\nsite: %1\nconflicting days (1): 20240406\n").arg(site));
+    EXPECT_EQ(c.err,
+              QStringLiteral("moravel-cli: the conflicting days differ from the archived ones: both versions "
+                             "are kept and the archived one stands (archive conflicts shows them, archive "
+                             "resolve chooses)\n"));
+    c = run({"archive", "conflicts", site});
+    const QStringList lines = c.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << c.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QLatin1String("20240406\t20240406.LVC\tarchived\t")));
+    EXPECT_TRUE(lines[1].startsWith(QLatin1String("20240406\t20240406.LVC\tnewer\t")));
+    c = run({"archive", "resolve", site, "20240406", "--keep", "newest"});
+    EXPECT_EQ(c.code, 2);
+    c = run({"archive", "resolve", site, "20240406", "--keep", "newer"});
+    EXPECT_EQ(c.code, 0) << c.err.toStdString();
+    c = run({"archive", "days", site, "--from", "20240406", "--to", "20240406"});
+    EXPECT_EQ(c.out, QStringLiteral("20240406\tSV\t288\tSV\t\n"));
+}
+
+TEST_P(CliArchive, TwoImportsAtOnceStoreEveryFileOnce) {
+    const QString a = card(QStringLiteral("a"), 1, 6), b = card(QStringLiteral("b"), 4, 9);
+    QProcess first, second, third;
+    QList<QProcess*> runs = {&first, &second, &third};
+    const QStringList cards = {a, a, b};
+    for (int i = 0; i < runs.size(); ++i)
+        runs[i]->start(QStringLiteral(MORAVEL_CLI),
+                       {"archive", "import", cards[i], "--archive", archive->location()});
+    for (QProcess* p : runs) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    auto store = archive->open();
+    EXPECT_EQ(store->sites().size(), 1);
+    EXPECT_EQ(store->sites()[0].days, 9);
+    EXPECT_EQ(store->database().query(QStringLiteral("SELECT count(*) FROM files"))[0][0].toLongLong(),
+              9 * 4 + 1);
+    EXPECT_EQ(store->database().query(QStringLiteral("SELECT count(*) FROM imports"))[0][0].toLongLong(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CliArchive, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(CliArchiveAddress, APasswordInTheAddressIsAUsageErrorAndAReaderCannotImport) {
+    const QString said = QStringLiteral(
+        "moravel-cli: --archive: the address holds a password, which every user of this computer could read "
+        "in the "
+        "list of processes: keep it in ~/.pgpass, in the file PGPASSFILE names, or in a service file\n");
+    for (const char* address : {"postgresql://moravel:secret@localhost/archive",
+                                "postgresql://localhost/archive?password=secret&sslmode=require"}) {
+        const auto c = cli({"archive", "sites", "--archive", address});
+        EXPECT_EQ(c.code, 2) << address;
+        EXPECT_EQ(c.err.section(u'\n', 0, 0) + u'\n', said) << address;
+    }
+    if (!moravel::test::requirePostgres())
+        return;
+    QTemporaryDir tmp;
+    moravel::tools::SampleCardOptions options;
+    options.days = 1;
+    moravel::tools::writeSampleCard(tmp.path(), options);
+    TestArchive archive(QStringLiteral("postgresql"));
+    EXPECT_EQ(cli({"archive", "init", "--archive", archive.location()}).code, 0);
+    const auto c = cli({"archive", "import", tmp.path(), "--archive", archive.readerLocation()});
+    EXPECT_EQ(c.code, 1);
+    EXPECT_TRUE(c.err.contains(QLatin1String("permission denied for table sites"))) << c.err.toStdString();
+    EXPECT_EQ(cli({"archive", "sites", "--archive", archive.readerLocation()}).out, QString());
+}
+
+} // namespace
