@@ -179,14 +179,14 @@ std::unique_ptr<Archive> Archive::open(const Location& where, bool write, bool c
                 .arg(QDir::toNativeSeparators(where.text))};
     bool readOnly = !write;
     if (write) {
-        const QString network =
-            platform::networkFileSystem(file.exists() ? file.absolutePath() : file.absolutePath());
+        const QString network = platform::networkFileSystem(file.absolutePath());
         if (!network.isEmpty())
             throw ArchiveError{
                 QStringLiteral(
-                    "%1: the archive is on a network file system (%2), where SQLite cannot lock it "
-                    "safely: it is only read there. For an archive shared by several computers use a "
-                    "PostgreSQL server (--archive postgresql://HOST/DATABASE)")
+                    "%1: the archive is on a file system where SQLite cannot lock it safely (%2): it is only "
+                    "read "
+                    "there. For an archive shared by several computers use a PostgreSQL server (--archive "
+                    "postgresql://HOST/DATABASE)")
                     .arg(QDir::toNativeSeparators(where.text), network)};
         if (!file.exists())
             QDir().mkpath(file.absolutePath());
@@ -264,7 +264,8 @@ void Archive::storeDayFacts(qint64 site, const QString& day, const QString& dire
         selection.day = 0;
         const data::LoadResult result = data::loadDay(selection, {});
         if (!result.ok)
-            damaged = result.messages.isEmpty() ? data::corruptDataMessage() : result.messages.join(u' ');
+            damaged = (result.messages.isEmpty() ? data::corruptDataMessage() : result.messages.join(u' '))
+                          .simplified();
     } catch (const DataError& e) {
         damaged = e.text();
     }

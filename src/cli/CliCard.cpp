@@ -222,6 +222,9 @@ QStringList settingsProblems(const Card& card) {
 // The card's file system as the monitor sees it: the line that says it, and whether the monitor
 // refuses the card. Where the file system cannot be told, the card is judged by its files alone.
 QString fileSystemLine(const Card& card, bool& refused) {
+    refused = false;
+    if (!card.site.isEmpty())
+        return Cli::tr("kept in the archive");
     const QString fileSystem = platform::fileSystemName(card.directory);
     refused = !fileSystem.isEmpty() && fileSystem != u"FAT32";
     return fileSystem.isEmpty()
@@ -284,6 +287,11 @@ static int commandCapacity(const Arguments& a) {
     if (a.positional.size() != 1)
         throw UsageError{Cli::tr("capacity takes one card directory")};
     const QString path = a.positional[0];
+    if (path.startsWith(QLatin1String(ArchivePrefix)))
+        throw Failure{
+            Cli::tr("%1: an archived site is on no card: capacity tells the room left on a card in its "
+                    "reader")
+                .arg(path)};
     requireCardDirectory(path);
     const qint64 free = platform::freeBytes(path);
     if (free < 0)

@@ -25,12 +25,29 @@
 
 namespace moravel::cli {
 
+namespace {
+
+// The private folders an archived site's files were given back into, and how a user names them:
+// "archive:SITE/". What a command says of a file names it so.
+QList<std::pair<QString, QString>>& folderNames() {
+    static QList<std::pair<QString, QString>> names;
+    return names;
+}
+
+QString named(QString text) {
+    for (const auto& [folder, name] : std::as_const(folderNames()))
+        text.replace(folder, name);
+    return text;
+}
+
+} // namespace
+
 void out(const QString& text) {
-    platform::writeStream(stdout, (text + u'\n').toUtf8());
+    platform::writeStream(stdout, (named(text) + u'\n').toUtf8());
 }
 
 void err(const QString& text) {
-    platform::writeStream(stderr, (text + u'\n').toUtf8());
+    platform::writeStream(stderr, (named(text) + u'\n').toUtf8());
 }
 
 QString jsonString(const QString& text) {
@@ -229,6 +246,9 @@ Card::Card(const QString& path) {
         site = path.mid(static_cast<int>(qstrlen(ArchivePrefix)));
         copy = archivedCard(site);
         directory = platform::withSeparator(copy->path());
+        const QString shown = QLatin1String(ArchivePrefix) + site + u'/';
+        folderNames().append({directory, shown});
+        folderNames().append({QDir::toNativeSeparators(directory), shown});
         catalogue = data::catalogueFromNames(platform::listFiles(directory));
         return;
     }

@@ -228,6 +228,11 @@ static int commandSettings(const Arguments& a) {
     for (const char* option : {"--not-fat32-ok", "--quiet"})
         refuseIneffective(a, QString::fromLatin1(option), setting, Cli::tr("it goes with --set"));
     const QMap<QString, QString> changes = changesAsked(a);
+    if (setting && a.positional[0].startsWith(QLatin1String(ArchivePrefix)))
+        throw Failure{
+            Cli::tr("%1: an archived site keeps its settings file as the card held it: change the card's "
+                    "and import the card again")
+                .arg(a.positional[0])};
     const Card card(a.positional[0]);
     const QString path = settings::settingsFilePath(card.directory);
     FileShown file = readSettingsFile(path, setting);

@@ -3,6 +3,7 @@
 #include "ArchiveBackends.h"
 #include "SampleCard.h"
 #include "TestSupport.h"
+#include "Volumes.h"
 #include "platform/TextFile.h"
 
 #include <QCryptographicHash>
@@ -340,6 +341,44 @@ TEST(ArchiveSqlite, CheckFindsAStoredFileThatNoLongerMatchesItsHash) {
     EXPECT_EQ(store->check(),
               QStringList{QDir::toNativeSeparators(file) + QStringLiteral(": the stored file ") + sha +
                           QStringLiteral(" is damaged")});
+}
+
+TEST(ArchiveSqlite, AnArchiveOnAFuseVolumeIsOnlyRead) {
+    if (moravel::test::onWindows())
+        GTEST_SKIP() << "FUSE volumes are Linux's";
+    QTemporaryDir tmp;
+    moravel::tools::SampleCardOptions options;
+    options.days = 1;
+    moravel::tools::writeSampleCard(tmp.filePath(QStringLiteral("card")), options);
+    const QString contents = tmp.filePath(QStringLiteral("contents"));
+    QDir().mkpath(contents);
+    {
+        auto store =
+            Archive::open(moravel::archive::locate(contents + QStringLiteral("/archive.sqlite")), true, true);
+        store->importCard(tmp.filePath(QStringLiteral("card")), QStringLiteral("A"), QStringLiteral("1.0"));
+        store->database().script(
+            QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE"));
+    }
+    QString whyNot;
+    const auto volume = moravel::test::ScratchVolume::fat(
+        tmp.filePath(QStringLiteral("mnt")), tmp.filePath(QStringLiteral("fat.img")), 32, whyNot, contents);
+    if (!volume)
+        GTEST_SKIP() << whyNot.toStdString();
+    if (volume->kernelFat())
+        GTEST_SKIP() << "the FAT image is mounted by the kernel here, not through FUSE";
+    const QString file = volume->path() + QStringLiteral("/archive.sqlite");
+    try {
+        Archive::open(moravel::archive::locate(file), true, false);
+        ADD_FAILURE() << "an archive on FUSE was opened for writing";
+    } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.text, file + QStringLiteral(
+                                     ": the archive is on a file system where SQLite cannot lock it safely "
+                                     "(FUSE): it is only read there. For an archive shared by several "
+                                     "computers use a PostgreSQL server (--archive "
+                                     "postgresql://HOST/DATABASE)"));
+    }
+    const auto reader = Archive::open(moravel::archive::locate(file), false, false);
+    EXPECT_EQ(reader->sites().size(), 1);
 }
 
 } // namespace

@@ -97,6 +97,27 @@ TEST_P(CliArchive, CardsOfMonthsAreImportedReportedProvenAndGivenBack) {
         EXPECT_EQ(x.out, y.out) << command.join(u' ').toStdString();
     }
 
+    c = run({"check", QStringLiteral("archive:") + site});
+    EXPECT_EQ(c.out, QStringLiteral(
+                         "the card is sound: 10 measured days, MORVEL.TXT readable, kept in the archive\n"));
+    // What only a card in its reader has is refused, never done on a copy.
+    c = run({"capacity", QStringLiteral("archive:") + site});
+    EXPECT_EQ(c.code, 1);
+    EXPECT_EQ(c.err, QStringLiteral(
+                         "moravel-cli: archive:%1: an archived site is on no card: capacity tells the room "
+                         "left on a card in its reader\n")
+                         .arg(site));
+    c = run({"settings", QStringLiteral("archive:") + site, "--set", "site=x"});
+    EXPECT_EQ(c.code, 1);
+    EXPECT_EQ(c.err, QStringLiteral(
+                         "moravel-cli: archive:%1: an archived site keeps its settings file as the card held "
+                         "it: change the card's and import the card again\n")
+                         .arg(site));
+    c = run({"summary", "archive:no such site", "--day", "20240401"});
+    EXPECT_EQ(c.code, 1);
+    EXPECT_TRUE(c.err.endsWith(QStringLiteral(": the archive holds no site named \"no such site\"\n")))
+        << c.err.toStdString();
+
     // A report from the archive, proven against it.
     const QString pdf = path(QStringLiteral("r.pdf"));
     c = run({"report", QStringLiteral("archive:") + site, pdf, "--day", "20240406", "--quiet"});
