@@ -1,5 +1,7 @@
 #include "archive/Archive.h"
 
+#include "archive/Packing.h"
+
 #include "common/Errors.h"
 #include "data/Catalogue.h"
 #include "data/Loading.h"
@@ -15,6 +17,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <future>
 
 namespace moravel::archive {
 
@@ -206,6 +209,9 @@ void Archive::init() {
                    .isEmpty();
     if (!hasSchema) {
         m_db->script(QString::fromLatin1(Schema).arg(m_db->serialKey(), m_db->bytesType()));
+        // The stored files are compressed already: the server is not to try again.
+        if (m_db->engine() == u"postgresql")
+            m_db->script(QStringLiteral("ALTER TABLE contents ALTER COLUMN packed SET STORAGE EXTERNAL"));
         m_db->exec(QStringLiteral("INSERT INTO moravel_archive (version) VALUES (?)"), {SchemaVersion});
         tx.commit();
         return;
@@ -238,10 +244,10 @@ QByteArray Archive::content(const QString& sha256) {
         m_db->query(QStringLiteral("SELECT size, packed FROM contents WHERE sha256 = ?"), {sha256});
     if (rows.isEmpty())
         throw ArchiveError{QStringLiteral("%1: the stored file %2 is missing").arg(name(), sha256)};
-    const QByteArray bytes = qUncompress(rows[0][1].toByteArray());
-    if (bytes.size() != rows[0][0].toLongLong() || sha256Hex(bytes) != sha256)
+    const std::optional<QByteArray> bytes = unpack(rows[0][1].toByteArray(), rows[0][0].toLongLong());
+    if (!bytes || sha256Hex(*bytes) != sha256)
         throw ArchiveError{QStringLiteral("%1: the stored file %2 is damaged").arg(name(), sha256)};
-    return bytes;
+    return *bytes;
 }
 
 qint64 Archive::siteId(const QString& site) {
@@ -252,7 +258,7 @@ qint64 Archive::siteId(const QString& site) {
     return rows[0][0].toLongLong();
 }
 
-void Archive::storeDayFacts(qint64 site, const QString& day, const QString& directory) {
+QString Archive::storeDayFacts(qint64 site, const QString& day, const QString& directory, bool replace) {
     QStringList lac, lvc;
     QString damaged;
     try {
@@ -269,8 +275,10 @@ void Archive::storeDayFacts(qint64 site, const QString& day, const QString& dire
     } catch (const DataError& e) {
         damaged = e.text();
     }
-    m_db->exec(QStringLiteral("DELETE FROM entries WHERE site_id = ? AND day = ?"), {site, day});
-    m_db->exec(QStringLiteral("DELETE FROM days WHERE site_id = ? AND day = ?"), {site, day});
+    if (replace) {
+        m_db->exec(QStringLiteral("DELETE FROM entries WHERE site_id = ? AND day = ?"), {site, day});
+        m_db->exec(QStringLiteral("DELETE FROM days WHERE site_id = ? AND day = ?"), {site, day});
+    }
     auto reference = [](const QStringList& lines) { return lineAt(lines, ReferenceS).section(u',', 1); };
     QString week;
     for (const QString& line : lac)
@@ -279,14 +287,23 @@ void Archive::storeDayFacts(qint64 site, const QString& day, const QString& dire
     m_db->exec(QStringLiteral("INSERT INTO days (site_id, day, damaged, s_reference, v_reference, week) "
                               "VALUES (?, ?, ?, ?, ?, ?)"),
                {site, day, damaged, reference(lac), reference(lvc), week});
-    const QString insert =
-        QStringLiteral("INSERT INTO entries (site_id, day, channel, seq, row_text) VALUES (?, ?, ?, ?, ?)");
+    // A day's entries of a channel in one statement: one round trip to a server, not 144.
     for (const auto& [channel, lines] :
          {std::pair{QStringLiteral("S"), &lac}, std::pair{QStringLiteral("V"), &lvc}}) {
         const QStringList rows = dataRows(*lines);
-        for (int i = 0; i < rows.size(); ++i)
-            m_db->exec(insert, {site, day, channel, i, rows[i]});
+        // At most 500 rows a statement: a damaged file may hold many more than a day's.
+        for (int first = 0; first < rows.size(); first += 500) {
+            QString sql =
+                QStringLiteral("INSERT INTO entries (site_id, day, channel, seq, row_text) VALUES ");
+            QList<Value> values;
+            for (int i = first; i < std::min(static_cast<int>(rows.size()), first + 500); ++i) {
+                sql += i > first ? QStringLiteral(", (?, ?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?, ?)");
+                values << site << day << channel << i << rows[i];
+            }
+            m_db->exec(sql, values);
+        }
     }
+    return damaged;
 }
 
 namespace {
@@ -355,20 +372,48 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
 
     int done = 0;
     bool anythingNew = false;
-    for (const QString& day : allDays) {
-        QList<Outcome> outcomes;
-        bool dayFileChanged = false;
-        for (const QString& name : byDay[day]) {
-            QByteArray bytes;
+    // The files of the next day are read and hashed beside the work on this one: at most two days in
+    // memory.
+    struct ReadFile {
+        QString name;
+        QByteArray bytes;
+        QString sha;
+    };
+    auto readDay = [&](const QString& day) {
+        QList<ReadFile> files;
+        for (const QString& name : byDay.value(day)) {
             try {
-                bytes = platform::readBytes(QDir(directory).filePath(name));
+                QByteArray bytes = platform::readBytes(QDir(directory).filePath(name));
+                QString sha = sha256Hex(bytes);
+                files.append({name, std::move(bytes), std::move(sha)});
             } catch (const DataError& e) {
                 throw ArchiveError{e.text()};
             }
-            const QString sha = sha256Hex(bytes);
-            const QList<Row> versions =
-                m_db->query(QStringLiteral("SELECT sha256, state FROM files WHERE site_id = ? AND name = ?"),
-                            {site, name});
+        }
+        return files;
+    };
+    std::future<QList<ReadFile>> next = std::async(std::launch::async, readDay, allDays.value(0));
+    for (int dayIndex = 0; dayIndex < allDays.size(); ++dayIndex) {
+        const QString& day = allDays[dayIndex];
+        const QList<ReadFile> dayFiles = next.get();
+        if (dayIndex + 1 < allDays.size())
+            next = std::async(std::launch::async, readDay, allDays[dayIndex + 1]);
+        QList<Outcome> outcomes;
+        bool dayFileChanged = false;
+        bool cardIsShown = true; // the card's day files are the ones that stand
+        // What the archive holds of the day already, in one question.
+        QMap<QString, QList<Row>> stored;
+        for (const Row& r : m_db->query(
+                 QStringLiteral("SELECT name, sha256, state FROM files WHERE site_id = ? AND day = ?"),
+                 {site, day}))
+            stored[r[0].toString()].append(Row{r[1], r[2]});
+        QString importedSql;
+        QList<Value> imported;
+        for (const ReadFile& file : dayFiles) {
+            const QString& name = file.name;
+            const QByteArray& bytes = file.bytes;
+            const QString& sha = file.sha;
+            const QList<Row> versions = stored.value(name);
             Outcome outcome = Outcome::New;
             QString shownSha;
             for (const Row& v : versions) {
@@ -380,7 +425,7 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
             if (outcome != Outcome::Unchanged) {
                 m_db->exec(QStringLiteral("INSERT INTO contents (sha256, size, packed) VALUES (?, ?, ?) "
                                           "ON CONFLICT (sha256) DO NOTHING"),
-                           {sha, static_cast<qlonglong>(bytes.size()), qCompress(bytes, 6)});
+                           {sha, static_cast<qlonglong>(bytes.size()), pack(bytes)});
                 QString state = QStringLiteral("shown");
                 if (!shownSha.isEmpty()) {
                     const QByteArray shown = content(shownSha);
@@ -409,9 +454,13 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
                     (name.endsWith(QLatin1String(".LAC")) || name.endsWith(QLatin1String(".LVC"))))
                     dayFileChanged = true;
             }
-            m_db->exec(QStringLiteral(
-                           "INSERT INTO import_files (import_id, name, sha256, outcome) VALUES (?, ?, ?, ?)"),
-                       {importId, name, sha, outcomeName(outcome)});
+            const bool dayFile = name.endsWith(QLatin1String(".LAC")) || name.endsWith(QLatin1String(".LVC"));
+            if (dayFile && !(outcome == Outcome::New || outcome == Outcome::Grew ||
+                             (outcome == Outcome::Unchanged && sha == shownSha)))
+                cardIsShown = false;
+            importedSql +=
+                importedSql.isEmpty() ? QStringLiteral("(?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?)");
+            imported << importId << name << sha << outcomeName(outcome);
             report.files.append({name, sha, outcome});
             outcomes.append(outcome);
             if (!day.isEmpty() &&
@@ -424,9 +473,18 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
                 }
             }
         }
+        if (!imported.isEmpty())
+            m_db->exec(QStringLiteral("INSERT INTO import_files (import_id, name, sha256, outcome) VALUES ") +
+                           importedSql,
+                       imported);
         if (!day.isEmpty()) {
-            if (dayFileChanged)
-                refreshDay(site, day);
+            std::optional<QString> damaged;
+            if (dayFileChanged) {
+                const bool bothHere = byDay.value(day).contains(day + QStringLiteral(".LAC")) &&
+                                      byDay.value(day).contains(day + QStringLiteral(".LVC"));
+                damaged =
+                    refreshDay(site, day, cardIsShown && bothHere ? directory : QString(), !stored.isEmpty());
+            }
             if (outcomes.contains(Outcome::Conflict))
                 report.conflictDays.append(day);
             else if (std::all_of(outcomes.begin(), outcomes.end(),
@@ -437,10 +495,15 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
                 report.unchangedDays.append(day);
             else
                 report.grownDays.append(day);
-            const QList<Row> damage = m_db->query(
-                QStringLiteral("SELECT damaged FROM days WHERE site_id = ? AND day = ?"), {site, day});
-            if (!damage.isEmpty() && !damage[0][0].toString().isEmpty())
-                report.damagedDays.append(day + QStringLiteral(": ") + damage[0][0].toString());
+            if (!damaged)
+                damaged =
+                    m_db->query(QStringLiteral("SELECT damaged FROM days WHERE site_id = ? AND day = ?"),
+                                {site, day})
+                        .value(0)
+                        .value(0)
+                        .toString();
+            if (!damaged->isEmpty())
+                report.damagedDays.append(day + QStringLiteral(": ") + *damaged);
             ++done;
             if (progress)
                 progress(done, static_cast<int>(days.size()));
@@ -454,7 +517,9 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
     return report;
 }
 
-void Archive::refreshDay(qint64 site, const QString& day) {
+QString Archive::refreshDay(qint64 site, const QString& day, const QString& cardFolder, bool replace) {
+    if (!cardFolder.isEmpty())
+        return storeDayFacts(site, day, cardFolder, replace);
     QTemporaryDir folder;
     if (!folder.isValid())
         throw ArchiveError{QStringLiteral("%1: %2").arg(QDir::tempPath(), folder.errorString())};
@@ -468,7 +533,7 @@ void Archive::refreshDay(qint64 site, const QString& day) {
             throw ArchiveError{e.text()};
         }
     }
-    storeDayFacts(site, day, folder.path());
+    return storeDayFacts(site, day, folder.path(), replace);
 }
 
 QList<SiteSummary> Archive::sites() {
@@ -588,7 +653,7 @@ void Archive::resolve(const QString& site, const QString& day, bool keepNewer) {
         }
     }
     if (keepNewer)
-        refreshDay(id, day);
+        refreshDay(id, day, QString(), true);
     tx.commit();
 }
 

@@ -117,9 +117,11 @@ private:
     explicit Archive(std::unique_ptr<Database> db) : m_db(std::move(db)) {}
     void requireSchema();
     QByteArray content(const QString& sha256);
-    // The day facts and entries of a day from its shown day files.
-    void refreshDay(qint64 site, const QString& day);
-    void storeDayFacts(qint64 site, const QString& day, const QString& directory);
+    // The day facts and entries of a day from its shown day files (those of `cardFolder` where the
+    // card's are the ones that stand), in place of those stored where `replace`: the application's
+    // message where the day cannot be read, else empty.
+    QString refreshDay(qint64 site, const QString& day, const QString& cardFolder, bool replace);
+    QString storeDayFacts(qint64 site, const QString& day, const QString& directory, bool replace);
 
     std::unique_ptr<Database> m_db;
 };

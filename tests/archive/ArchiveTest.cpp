@@ -337,7 +337,7 @@ TEST(ArchiveSqlite, CheckFindsAStoredFileThatNoLongerMatchesItsHash) {
             .query(QStringLiteral("SELECT sha256 FROM files WHERE name = '20240401.LAC'"))[0][0]
             .toString();
     store->database().exec(QStringLiteral("UPDATE contents SET packed = ? WHERE sha256 = ?"),
-                           {qCompress(QByteArray("not the day file")), sha});
+                           {QByteArray("not the day file"), sha});
     EXPECT_EQ(store->check(),
               QStringList{QDir::toNativeSeparators(file) + QStringLiteral(": the stored file ") + sha +
                           QStringLiteral(" is damaged")});

@@ -1,0 +1,122 @@
+// The archive: importing a card against reading and hashing the same files, importing it again, and
+// the archive's size. MORAVEL_BENCH_CARD names the card (else a sample card of MORAVEL_BENCH_DAYS,
+// 365 days); MORAVEL_BENCH_ARCHIVE_PG a PostgreSQL database (a libpq URI) to import into as well.
+#include "BenchSupport.h"
+
+#include "archive/Archive.h"
+#include "platform/Files.h"
+#include "platform/TextFile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace moravel;
+
+namespace {
+
+QString benchCard() {
+    const QString given = qEnvironmentVariable("MORAVEL_BENCH_CARD");
+    if (!given.isEmpty())
+        return given;
+    tools::SampleCardOptions o;
+    const int days = qEnvironmentVariableIntValue("MORAVEL_BENCH_DAYS");
+    o.days = days > 0 ? days : 365;
+    return bench::sampleCard(QStringLiteral("archive%1").arg(o.days), o);
+}
+
+QStringList cardFiles(const QString& card) {
+    QStringList paths;
+    for (const QString& name : platform::listFiles(card))
+        paths.append(QDir(card).filePath(name));
+    return paths;
+}
+
+// The baseline: every file of the card read and its SHA-256 made, nothing more.
+void ReadAndHash(benchmark::State& state) {
+    const QStringList paths = cardFiles(benchCard());
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        for (const QString& p : paths) {
+            const QByteArray b = platform::readBytes(p);
+            bytes += b.size();
+            benchmark::DoNotOptimize(QCryptographicHash::hash(b, QCryptographicHash::Sha256));
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+// A card into a new SQLite archive.
+void ImportSqlite(benchmark::State& state) {
+    const QString card = benchCard();
+    qint64 size = 0, cardBytes = 0;
+    for (const QString& p : cardFiles(card))
+        cardBytes += QFileInfo(p).size();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("archive.sqlite"));
+        state.ResumeTiming();
+        {
+            auto archive = archive::Archive::open(archive::locate(file), true, true);
+            archive->importCard(card, QStringLiteral("bench"), QStringLiteral("bench"));
+        }
+        state.PauseTiming();
+        size = QFileInfo(file).size();
+        state.ResumeTiming();
+    }
+    state.counters["size_ratio"] = static_cast<double>(size) / static_cast<double>(cardBytes);
+}
+
+// The same card again: every file found unchanged.
+void ReimportSqlite(benchmark::State& state) {
+    const QString card = benchCard();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("archive.sqlite"));
+    archive::Archive::open(archive::locate(file), true, true)
+        ->importCard(card, QStringLiteral("bench"), QStringLiteral("bench"));
+    for (auto _ : state) {
+        auto archive = archive::Archive::open(archive::locate(file), true, false);
+        archive->importCard(card, QStringLiteral("bench"), QStringLiteral("bench"));
+    }
+}
+
+// A card into a new database of a PostgreSQL server.
+void ImportPostgres(benchmark::State& state) {
+    const QString server = qEnvironmentVariable("MORAVEL_BENCH_ARCHIVE_PG");
+    if (server.isEmpty()) {
+        state.SkipWithError("MORAVEL_BENCH_ARCHIVE_PG names no server");
+        return;
+    }
+    const QString card = benchCard();
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString database = QStringLiteral("moravel_bench_%1").arg(++run);
+        auto admin = archive::openPostgres(server);
+        admin->script(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
+        admin->script(QStringLiteral("CREATE DATABASE %1").arg(database));
+        QString uri = server;
+        const int slash = static_cast<int>(uri.indexOf(u'/', static_cast<int>(qstrlen("postgresql://"))));
+        const int query = static_cast<int>(uri.indexOf(u'?'));
+        uri = uri.left(slash + 1) + database + (query < 0 ? QString() : uri.mid(query));
+        state.ResumeTiming();
+        archive::Archive::open(archive::locate(uri), true, true)
+            ->importCard(card, QStringLiteral("bench"), QStringLiteral("bench"));
+        state.PauseTiming();
+        admin->script(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(ReadAndHash)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ImportSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ReimportSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(ImportPostgres)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return bench::runBenchmarks(argc, argv);
+}

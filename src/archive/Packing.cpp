@@ -1,0 +1,38 @@
+#include "archive/Packing.h"
+
+#include <zstd.h>
+
+namespace moravel::archive {
+
+namespace {
+
+// Level 3, zstd's default: the raw seconds shrink about fourfold at several hundred MB a second.
+constexpr int Level = 3;
+
+} // namespace
+
+QByteArray pack(const QByteArray& bytes) {
+    QByteArray packed(static_cast<qsizetype>(ZSTD_compressBound(static_cast<size_t>(bytes.size()))),
+                      Qt::Uninitialized);
+    const size_t n = ZSTD_compress(packed.data(), static_cast<size_t>(packed.size()), bytes.constData(),
+                                   static_cast<size_t>(bytes.size()), Level);
+    if (ZSTD_isError(n))
+        return {};
+    packed.truncate(static_cast<qsizetype>(n));
+    return packed;
+}
+
+std::optional<QByteArray> unpack(const QByteArray& packed, qint64 size) {
+    const unsigned long long recorded =
+        ZSTD_getFrameContentSize(packed.constData(), static_cast<size_t>(packed.size()));
+    if (size < 0 || recorded != static_cast<unsigned long long>(size))
+        return std::nullopt;
+    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    const size_t n = ZSTD_decompress(bytes.data(), static_cast<size_t>(bytes.size()), packed.constData(),
+                                     static_cast<size_t>(packed.size()));
+    if (ZSTD_isError(n) || n != static_cast<size_t>(size))
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace moravel::archive

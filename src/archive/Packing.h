@@ -1,0 +1,13 @@
+#pragma once
+// How a card file is kept in the archive: compressed with zstd, one frame that records its size.
+
+#include <QByteArray>
+#include <optional>
+
+namespace moravel::archive {
+
+QByteArray pack(const QByteArray& bytes);
+// The bytes again; nothing where the packed bytes are damaged or do not make `size` bytes.
+std::optional<QByteArray> unpack(const QByteArray& packed, qint64 size);
+
+} // namespace moravel::archive
