@@ -694,54 +694,6 @@ second (default the whole day), --size the picture (default 1044x404).
         <translation>%1: グラフのファイルは .png .bmp .jpg .pdf のどれかで終わります</translation>
     </message>
     <message>
-        <source>usage: moravel-cli COMMAND ARGUMENTS [OPTIONS]
-
-Reads the memory card of a noise and vibration monitor as Moravel does, without a window.
-
-commands:
-  days      CARD                  the measured days of the card, one yyyymmdd a line
-  check     CARD                  what the application would reject, and the file system
-  csv       CARD OUTDIR SELECTION the CSV files of the export window
-  report    CARD FILE SELECTION   the report page as .png, .bmp, .jpg or .pdf
-  graph     CARD FILE SELECTION   one graph of the main window as an image
-  summary   CARD SELECTION        per day: coverage, energy average, maximum, exceedances
-  levels    CARD --day YYYYMMDD   the raw seconds of a day: per step Leq, Lmax, L05 ... L95
-  events    CARD SELECTION        the events of the raw seconds: runs above a threshold
-  verify    REPORT.pdf CARD       whether the card makes a PDF report as it stands
-  settings  CARD                  the settings file MORVEL.TXT, shown or changed with --set
-  capacity  CARD                  the free space and the recording days left
-  version                         the version of the application
-
-CARD is a card directory. SELECTION is --day YYYYMMDD or --period FIRST LAST, days of the
-card, a period of at most 31 measured days.
-&quot;moravel-cli COMMAND --help&quot; tells more of a command; --version prints the version.
-Exit status: 0 done, 1 failed, 2 a usage error.
-</source>
-        <translation>使い方: moravel-cli コマンド 引数 [オプション]
-
-騒音振動計のメモリーカードを、もらべると同じように、ウィンドウなしで読みます。
-
-コマンド:
-  days      CARD                  カードの測定日を１行に１つ yyyymmdd で表示
-  check     CARD                  アプリケーションが受け付けない日とファイル、ファイルシステム
-  csv       CARD OUTDIR SELECTION CSV変換ウィンドウのCSVファイル
-  report    CARD FILE SELECTION   報告書のページ（.png .bmp .jpg .pdf）
-  graph     CARD FILE SELECTION   メインウィンドウのグラフ１つを画像に
-  summary   CARD SELECTION        日ごとの測定率、エネルギー平均、最大値、基準値の超過
-  levels    CARD --day YYYYMMDD   １日の生データ（毎秒）: 区間ごとの Leq、Lmax、L05 … L95
-  events    CARD SELECTION        生データのイベント: しきい値を超える続き
-  verify    REPORT.pdf CARD       カードがPDFの報告書をそのとおりに作るか
-  settings  CARD                  設定ファイル MORVEL.TXT の表示、--set で変更
-  capacity  CARD                  残り容量と記録可能の日数
-  version                         アプリケーションのバージョン
-
-CARD はカードのディレクトリです。SELECTION は --day YYYYMMDD または --period FIRST LAST
-（カードの測定日、期間は最大３１測定日）です。
-「moravel-cli コマンド --help」でコマンドの説明を、--version でバージョンを表示します。
-終了コード: 0 完了、1 失敗、2 使い方の誤り。
-</translation>
-    </message>
-    <message>
         <source>usage: moravel-cli events CARD (--day YYYYMMDD | --period FIRST LAST)
                          [--channel S|V] [--threshold DB|ref-10] [--gap SECONDS]
                          [--format text|csv|json]
@@ -1032,6 +984,277 @@ those methods exceed and the method chosen does not.
     <message>
         <source>%1 changed while it was being edited; nothing was written</source>
         <translation>%1 は編集中に変更されました。何も書き込んでいません</translation>
+    </message>
+    <message>
+        <source>--archive takes a file or a postgresql:// address</source>
+        <translation>--archive にはファイルか postgresql:// のアドレスを指定します</translation>
+    </message>
+    <message>
+        <source>--archive: the address holds a password, which every user of this computer could read in the list of processes: keep it in ~/.pgpass, in the file PGPASSFILE names, or in a service file</source>
+        <translation>--archive: アドレスにパスワードが含まれています。このコンピューターのどのユーザーもプロセスの一覧で読めてしまいます: パスワードは ~/.pgpass、PGPASSFILE が指すファイル、またはサービスファイルに書いてください</translation>
+    </message>
+    <message>
+        <source>no temporary directory to read the archived site in: %1</source>
+        <translation>アーカイブの現場を読み込む一時ディレクトリがありません: %1</translation>
+    </message>
+    <message>
+        <source>kept in the archive</source>
+        <translation>アーカイブに保管</translation>
+    </message>
+    <message>
+        <source>%1: an archived site is on no card: capacity tells the room left on a card in its reader</source>
+        <translation>%1: アーカイブの現場はカード上にはありません: capacity はカードリーダーに入っているカードの残り容量を表示します</translation>
+    </message>
+    <message>
+        <source>%1: an archived site keeps its settings file as the card held it: change the card&apos;s and import the card again</source>
+        <translation>%1: アーカイブの現場の設定ファイルはカードにあったときのままです: カードの設定ファイルを変更して、カードを取り込み直してください</translation>
+    </message>
+    <message>
+        <source>archive import takes one card directory</source>
+        <translation>archive import にはカードのディレクトリを１つ指定します</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>%1 of %2 days</source>
+        <translation><byte value="xd"/>%1 / %2 日</translation>
+    </message>
+    <message>
+        <source>archive: %1</source>
+        <translation>アーカイブ: %1</translation>
+    </message>
+    <message>
+        <source>site: %1%2</source>
+        <translation>現場: %1%2</translation>
+    </message>
+    <message>
+        <source> (new)</source>
+        <translation>（新規）</translation>
+    </message>
+    <message>
+        <source>nothing new: every file of the card is in the archive already</source>
+        <translation>新しいものはありません: カードのファイルは全て既にアーカイブにあります</translation>
+    </message>
+    <message>
+        <source>new days</source>
+        <translation>新しい日</translation>
+    </message>
+    <message>
+        <source>grown days</source>
+        <translation>追記された日</translation>
+    </message>
+    <message>
+        <source>unchanged days</source>
+        <translation>変更のない日</translation>
+    </message>
+    <message>
+        <source>days missing before this card</source>
+        <translation>このカードより前で欠けている日</translation>
+    </message>
+    <message>
+        <source>damaged, kept as it is: %1</source>
+        <translation>破損、そのまま保管: %1</translation>
+    </message>
+    <message>
+        <source>rows of another date: %1</source>
+        <translation>別の日付の行: %1</translation>
+    </message>
+    <message>
+        <source>conflicting days</source>
+        <translation>競合する日</translation>
+    </message>
+    <message>
+        <source>archive sites takes no arguments</source>
+        <translation>archive sites は引数を取りません</translation>
+    </message>
+    <message>
+        <source>archive days takes one site</source>
+        <translation>archive days には現場を１つ指定します</translation>
+    </message>
+    <message>
+        <source>damaged: %1</source>
+        <translation>破損: %1</translation>
+    </message>
+    <message>
+        <source>conflict</source>
+        <translation>競合</translation>
+    </message>
+    <message>
+        <source>archive export takes a site and an output directory</source>
+        <translation>archive export には現場と出力先のディレクトリを指定します</translation>
+    </message>
+    <message>
+        <source>archive conflicts takes one site</source>
+        <translation>archive conflicts には現場を１つ指定します</translation>
+    </message>
+    <message>
+        <source>newer</source>
+        <translation>新しい版</translation>
+    </message>
+    <message>
+        <source>archive resolve takes a site and a day</source>
+        <translation>archive resolve には現場と日を指定します</translation>
+    </message>
+    <message>
+        <source>archive resolve: --keep older or --keep newer says which version stands</source>
+        <translation>archive resolve: どちらの版を有効にするかを --keep older か --keep newer で指定します</translation>
+    </message>
+    <message>
+        <source>archive rename takes a site and its new name</source>
+        <translation>archive rename には現場とその新しい名前を指定します</translation>
+    </message>
+    <message>
+        <source>archive check takes no arguments</source>
+        <translation>archive check は引数を取りません</translation>
+    </message>
+    <message>
+        <source>%1: sound</source>
+        <translation>%1: 正常です</translation>
+    </message>
+    <message>
+        <source>archive init takes no arguments</source>
+        <translation>archive init は引数を取りません</translation>
+    </message>
+    <message>
+        <source>archive takes what to do: init, import, sites, days, export, conflicts, resolve, rename or check</source>
+        <translation>archive には操作を指定します: init、import、sites、days、export、conflicts、resolve、rename、check のどれか</translation>
+    </message>
+    <message>
+        <source>archive %1: unknown; init, import, sites, days, export, conflicts, resolve, rename or check</source>
+        <translation>archive %1: そのような操作はありません。操作は init、import、sites、days、export、conflicts、resolve、rename、check のどれかです</translation>
+    </message>
+    <message>
+        <source>usage: moravel-cli COMMAND ARGUMENTS [OPTIONS]
+
+Reads the memory card of a noise and vibration monitor as Moravel does, without a window.
+
+commands:
+  days      CARD                  the measured days of the card, one yyyymmdd a line
+  check     CARD                  what the application would reject, and the file system
+  csv       CARD OUTDIR SELECTION the CSV files of the export window
+  report    CARD FILE SELECTION   the report page as .png, .bmp, .jpg or .pdf
+  graph     CARD FILE SELECTION   one graph of the main window as an image
+  summary   CARD SELECTION        per day: coverage, energy average, maximum, exceedances
+  levels    CARD --day YYYYMMDD   the raw seconds of a day: per step Leq, Lmax, L05 ... L95
+  events    CARD SELECTION        the events of the raw seconds: runs above a threshold
+  verify    REPORT.pdf CARD       whether the card makes a PDF report as it stands
+  settings  CARD                  the settings file MORVEL.TXT, shown or changed with --set
+  capacity  CARD                  the free space and the recording days left
+  archive   WHAT ...              every card of every site kept: import, sites, days, export
+  version                         the version of the application
+
+CARD is a card directory, or archive:SITE for a site of the archive. SELECTION is --day
+YYYYMMDD or --period FIRST LAST, days of the card, a period of at most 31 measured days;
+summary, events and report --each-day take any period of an archived site.
+&quot;moravel-cli COMMAND --help&quot; tells more of a command; --version prints the version.
+Exit status: 0 done, 1 failed, 2 a usage error.
+</source>
+        <translation>使い方: moravel-cli コマンド 引数 [オプション]
+
+騒音振動計のメモリーカードを、もらべると同じように、ウィンドウなしで読みます。
+
+コマンド:
+  days      CARD                  カードの測定日を１行に１つ yyyymmdd で表示
+  check     CARD                  アプリケーションが受け付けない日とファイル、ファイルシステム
+  csv       CARD OUTDIR SELECTION CSV変換ウィンドウのCSVファイル
+  report    CARD FILE SELECTION   報告書のページ（.png .bmp .jpg .pdf）
+  graph     CARD FILE SELECTION   メインウィンドウのグラフ１つを画像に
+  summary   CARD SELECTION        日ごとの測定率、エネルギー平均、最大値、基準値の超過
+  levels    CARD --day YYYYMMDD   １日の生データ（毎秒）: 区間ごとの Leq、Lmax、L05 … L95
+  events    CARD SELECTION        生データのイベント: しきい値を超える続き
+  verify    REPORT.pdf CARD       カードがPDFの報告書をそのとおりに作るか
+  settings  CARD                  設定ファイル MORVEL.TXT の表示、--set で変更
+  capacity  CARD                  残り容量と記録可能の日数
+  archive   WHAT ...              すべての現場のすべてのカードの保存: import、sites、days、export
+  version                         アプリケーションのバージョン
+
+CARD はカードのディレクトリ、またはアーカイブの現場を表す archive:SITE です。SELECTION は
+--day YYYYMMDD または --period FIRST LAST（カードの測定日、期間は最大３１測定日）です。
+アーカイブの現場では、summary、events と report --each-day はどの長さの期間も扱います。
+「moravel-cli コマンド --help」でコマンドの説明を、--version でバージョンを表示します。
+終了コード: 0 完了、1 失敗、2 使い方の誤り。
+</translation>
+    </message>
+    <message>
+        <source>MORAVEL_ARCHIVE: the address holds a password, which belongs in no address: keep it in ~/.pgpass, in the file PGPASSFILE names, or in a service file</source>
+        <translation>MORAVEL_ARCHIVE: アドレスにパスワードが含まれています。パスワードはアドレスに書きません: ~/.pgpass、PGPASSFILE が指すファイル、またはサービスファイルに置いてください</translation>
+    </message>
+    <message>
+        <source>the conflicting days differ from the archived ones: both versions are kept and the older one stands (archive conflicts shows them, archive resolve chooses)</source>
+        <translation>競合する日はアーカイブにある日と内容が異なります: 両方の版を保存し、古い版を有効のままにしました（archive conflicts で表示、archive resolve で選択）</translation>
+    </message>
+    <message>
+        <source>older</source>
+        <translation>古い版</translation>
+    </message>
+    <message>
+        <source>archive rename: a site&apos;s name may not be empty</source>
+        <translation>archive rename: 現場名は空にできません</translation>
+    </message>
+    <message>
+        <source>usage: moravel-cli archive WHAT ... [--archive PATH|postgresql://HOST/DATABASE]
+
+Keeps every file of every card of every site byte for byte, to read them when the
+card has long been overwritten.
+
+  init                         makes the archive where there is none
+  import CARD [--site NAME] [--quiet]
+                               takes in a card: new days, grown days (the card read
+                               again later that day) and conflicting days (both kept,
+                               the older one stands; exit 1); nothing is deleted; a
+                               progress line on a terminal unless --quiet
+  sites                        per site: name, first and last day, days, imports, the
+                               last import
+  days SITE [--from D --to D]  per day: channels, entries, raw files, damage, conflict
+  export SITE DIR [--from D --to D] [--quiet]
+                               the site&apos;s files as a card folder, as they were imported
+                               (--quiet: without the list of files written)
+  conflicts SITE               both versions of every conflicting file: the older, which
+                               stands, and the newer
+  resolve SITE DAY --keep older|newer
+                               which version of a conflicting day stands
+  rename SITE NEWNAME          renames a site
+  check                        the database&apos;s own check, every stored file re-hashed
+
+A site is named at its first import from MORVEL.TXT&apos;s 現場名, 測定場所 and 測定位置
+unless --site names it. Every command that reads a card reads an archived site as
+archive:SITE, for instance: moravel-cli summary archive:SITE --period 20240401 20240430
+
+The archive is --archive, else MORAVEL_ARCHIVE, else the user&apos;s data folder
+(~/.local/share/moravel/archive.sqlite; %LOCALAPPDATA%\Moravel\archive.sqlite on
+Windows). A PostgreSQL server is given as a libpq URI; its password comes from
+~/.pgpass, PGPASSFILE or a service file, never from the URI.
+</source>
+        <translation>使い方: moravel-cli archive WHAT ... [--archive PATH|postgresql://HOST/DATABASE]
+
+すべての現場のすべてのカードの全ファイルをバイト単位でそのまま保存し、カードが上書きされた
+後でも読めるようにします。
+
+  init                         アーカイブがなければ作成
+  import CARD [--site NAME] [--quiet]
+                               カードを取り込み: 新しい日、追記された日（同じ日のうちに
+                               カードをもう一度読んだもの）、競合する日（両方の版を保存し、
+                               古い版が有効、終了コード 1）。何も削除しません。端末では
+                               --quiet がなければ進み具合を表示
+  sites                        現場ごと: 名前、最初と最後の日、日数、取り込み回数、最後の
+                               取り込み
+  days SITE [--from D --to D]  日ごと: チャンネル、区間、生データ、破損、競合
+  export SITE DIR [--from D --to D] [--quiet]
+                               現場のファイルを取り込んだときのままカードのフォルダーに
+                               書き出し（--quiet: 書いたファイルの一覧なし）
+  conflicts SITE               競合するファイルごとに両方の版: 有効な古い版と新しい版
+  resolve SITE DAY --keep older|newer
+                               競合する日のどちらの版を有効にするか
+  rename SITE NEWNAME          現場の名前を変更
+  check                        データベース自体の検査と、保存した全ファイルのハッシュの再計算
+
+現場の名前は、最初の取り込みのときに MORVEL.TXT の現場名、測定場所、測定位置から付けます
+（--site で指定しないとき）。カードを読むどのコマンドも、アーカイブの現場を archive:SITE で
+読みます。例: moravel-cli summary archive:SITE --period 20240401 20240430
+
+アーカイブは --archive、なければ MORAVEL_ARCHIVE、なければユーザーのデータフォルダー
+（~/.local/share/moravel/archive.sqlite。Windows では %LOCALAPPDATA%\Moravel\archive.sqlite）
+です。PostgreSQL サーバーは libpq の URI で指定します。パスワードは URI ではなく
+~/.pgpass、PGPASSFILE またはサービスファイルから取ります。
+</translation>
     </message>
 </context>
 </TS>

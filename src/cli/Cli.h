@@ -113,13 +113,17 @@ struct Card {
     // or "unreadable".
     QString settingsState = QStringLiteral("absent");
 
-    explicit Card(const QString& path);
+    // An archived site gives back the days from `first` to `last` (yyyymmdd; all where empty).
+    explicit Card(const QString& path, const QString& first = QString(), const QString& last = QString());
     // Reads the settings file, as choosing the directory does. A settings file the application
     // complains about does not stop a conversion or a report: the complaint goes to standard error.
     void readSettings();
     // The catalogue index of a day given with an option.
     int indexOf(const QString& option, const QString& stem) const;
 };
+
+// The card of a command that works on --day or --period: of an archived site, those days only.
+Card cardOf(const QString& path, const Arguments& a);
 
 // The names of the card's day files (.LAC and .LVC) whose dates lie from `first` to `last`
 // (yyyymmdd), in the card's order.
@@ -137,8 +141,8 @@ data::Selection baseSelection(const Card& card);
 Loaded loadDay(const Card& card, const QString& stem, const data::TimeWindow& window);
 // The selection of --day or --period.
 Loaded loadSelection(const Card& card, const Arguments& a);
-// The stems of --day or --period: a period is at most 31 measured days, its last not before its
-// first.
+// The stems of --day or --period: a period is at most 31 measured days (of an archived site, any
+// number), its last not before its first.
 QStringList selectedStems(const Card& card, const Arguments& a);
 
 // What a writing command creates: the directories made for its output and the files that were not

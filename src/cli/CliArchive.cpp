@@ -93,7 +93,7 @@ int archiveImport(const Arguments& a) {
         line(Cli::tr("conflicting days"), r.conflictDays);
         err(QStringLiteral("moravel-cli: ") +
             Cli::tr("the conflicting days differ from the archived ones: both versions are kept and the "
-                    "archived one stands (archive conflicts shows them, archive resolve chooses)"));
+                    "older one stands (archive conflicts shows them, archive resolve chooses)"));
         return 1;
     }
     return 0;
@@ -156,7 +156,7 @@ int archiveConflicts(const Arguments& a) {
     for (const auto& c : archive->conflicts(a.positional[1]))
         for (const auto& v : c.versions)
             out(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7")
-                    .arg(c.day, v.name, v.state == u"shown" ? Cli::tr("archived") : Cli::tr("newer"))
+                    .arg(c.day, v.name, v.state == u"shown" ? Cli::tr("older") : Cli::tr("newer"))
                     .arg(v.size)
                     .arg(v.sha256, v.imported, v.source));
     return 0;
@@ -175,7 +175,7 @@ int archiveResolve(const Arguments& a) {
 int archiveRename(const Arguments& a) {
     requireCount(a, 2, Cli::tr("archive rename takes a site and its new name"));
     if (a.positional[2].trimmed().isEmpty())
-        throw UsageError{Cli::tr("archive rename: a site's name is not empty")};
+        throw UsageError{Cli::tr("archive rename: a site's name may not be empty")};
     auto archive = openArchive(true, false);
     archive->rename(a.positional[1], a.positional[2]);
     return 0;
@@ -239,15 +239,19 @@ Command archiveCommand() {
                 "card has long been overwritten.\n"
                 "\n"
                 "  init                         makes the archive where there is none\n"
-                "  import CARD [--site NAME]    takes in a card: new days, grown days (the card read\n"
+                "  import CARD [--site NAME] [--quiet]\n"
+                "                               takes in a card: new days, grown days (the card read\n"
                 "                               again later that day) and conflicting days (both kept,\n"
-                "                               the archived one stands; exit 1); nothing is deleted\n"
+                "                               the older one stands; exit 1); nothing is deleted; a\n"
+                "                               progress line on a terminal unless --quiet\n"
                 "  sites                        per site: name, first and last day, days, imports, the\n"
                 "                               last import\n"
                 "  days SITE [--from D --to D]  per day: channels, entries, raw files, damage, conflict\n"
-                "  export SITE DIR [--from D --to D]\n"
+                "  export SITE DIR [--from D --to D] [--quiet]\n"
                 "                               the site's files as a card folder, as they were imported\n"
-                "  conflicts SITE               both versions of every conflicting file\n"
+                "                               (--quiet: without the list of files written)\n"
+                "  conflicts SITE               both versions of every conflicting file: the older, which\n"
+                "                               stands, and the newer\n"
                 "  resolve SITE DAY --keep older|newer\n"
                 "                               which version of a conflicting day stands\n"
                 "  rename SITE NEWNAME          renames a site\n"

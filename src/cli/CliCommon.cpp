@@ -221,14 +221,14 @@ namespace {
 
 // The shown files of an archived site, given back into a private folder that lives as long as the
 // card.
-std::shared_ptr<QTemporaryDir> archivedCard(const QString& site) {
+std::shared_ptr<QTemporaryDir> archivedCard(const QString& site, const QString& first, const QString& last) {
     auto folder = std::make_shared<QTemporaryDir>();
     if (!folder->isValid())
         throw Failure{
             Cli::tr("no temporary directory to read the archived site in: %1").arg(folder->errorString())};
     try {
         const auto archive = archive::Archive::open(archive::locate(archiveOption()), false, false);
-        archive->files(site, {}, {}, [&](const QString& name, const QByteArray& bytes) {
+        archive->files(site, first, last, [&](const QString& name, const QByteArray& bytes) {
             platform::writeFileAtomically(folder->filePath(name), bytes);
         });
     } catch (const archive::ArchiveError& e) {
@@ -241,10 +241,25 @@ std::shared_ptr<QTemporaryDir> archivedCard(const QString& site) {
 
 } // namespace
 
-Card::Card(const QString& path) {
+Card cardOf(const QString& path, const Arguments& a) {
+    if (!path.startsWith(QLatin1String(ArchivePrefix)))
+        return Card(path);
+    if (a.has("--day")) {
+        const QString day = dayStem(QStringLiteral("--day"), a.value("--day"));
+        return Card(path, day, day);
+    }
+    if (a.has("--period") && a.options.value(QStringLiteral("--period")).size() == 2) {
+        const QStringList period = a.options.value(QStringLiteral("--period"));
+        return Card(path, dayStem(QStringLiteral("--period"), period[0]),
+                    dayStem(QStringLiteral("--period"), period[1]));
+    }
+    return Card(path);
+}
+
+Card::Card(const QString& path, const QString& first, const QString& last) {
     if (path.startsWith(QLatin1String(ArchivePrefix))) {
         site = path.mid(static_cast<int>(qstrlen(ArchivePrefix)));
-        copy = archivedCard(site);
+        copy = archivedCard(site, first, last);
         directory = platform::withSeparator(copy->path());
         const QString shown = QLatin1String(ArchivePrefix) + site + u'/';
         folderNames().append({directory, shown});
@@ -319,7 +334,7 @@ Loaded load(const Card& card, data::Selection selection, const QString& what) {
 }
 
 // The first and the last day of --period, as catalogue indexes.
-std::pair<int, int> periodIndexes(const Card& card, const Arguments& a) {
+std::pair<int, int> periodIndexes(const Card& card, const Arguments& a, bool bounded = true) {
     const QStringList period = a.options.value(QStringLiteral("--period"));
     const int first =
         card.indexOf(QStringLiteral("--period"), dayStem(QStringLiteral("--period"), period[0]));
@@ -327,7 +342,7 @@ std::pair<int, int> periodIndexes(const Card& card, const Arguments& a) {
     if (last < first)
         throw UsageError{
             Cli::tr("--period %1 %2: the last day is before the first").arg(period[0], period[1])};
-    if (last - first > 30)
+    if (bounded && last - first > 30)
         throw Failure{Cli::tr("--period %1 %2: %3 measured days; a period holds at most 31")
                           .arg(period[0], period[1])
                           .arg(last - first + 1)};
@@ -370,7 +385,8 @@ QStringList selectedStems(const Card& card, const Arguments& a) {
         card.indexOf(QStringLiteral("--day"), stem);
         return {stem};
     }
-    const auto [first, last] = periodIndexes(card, a);
+    // Day by day, an archived site's period may be as long as its archive.
+    const auto [first, last] = periodIndexes(card, a, card.site.isEmpty());
     return card.catalogue.mid(first, last - first + 1);
 }
 

@@ -278,7 +278,7 @@ static int commandEvents(const Arguments& a) {
         if (!ok || gap < 1 || gap > 3600)
             throw UsageError{Cli::tr("--gap %1: give whole seconds from 1 to 3600").arg(a.value("--gap"))};
     }
-    const Card card(a.positional[0]);
+    const Card card = cardOf(a.positional[0], a);
     QList<data::DayEvents> days;
     bool any = false;
     bool failed = false; // a raw file that is there could not be read
@@ -358,7 +358,7 @@ static int commandSummary(const Arguments& a) {
     const data::Method sMethod = methodOption(a, QStringLiteral("--noise-method"));
     const data::Method vMethod = methodOption(a, QStringLiteral("--vibration-method"));
     const data::TimeWindow window = timeWindow(a, a.has("--period"));
-    const Card card(a.positional[0]);
+    const Card card = cardOf(a.positional[0], a);
     // Each day loaded as choosing it loads it; a day the application refuses is refused here too.
     QList<data::DayRecord> records;
     for (const QString& stem : selectedStems(card, a)) {

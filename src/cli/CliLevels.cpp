@@ -278,7 +278,7 @@ int commandRawGraph(const Arguments& a) {
         throw UsageError{Cli::tr("%1: the graph file ends in .png, .bmp, .jpg or .pdf").arg(a.positional[1])};
     const QSize size = sizeOption(a, QSize(200, 160), QSize(1044, 404));
     Outputs outputs(a.has("--overwrite"), a.has("--quiet"));
-    Card card(a.positional[0]);
+    Card card = cardOf(a.positional[0], a);
     card.readSettings();
     const Loaded l = loadDay(card, stem, data::TimeWindow());
     data::RawDay day = data::loadRawDay(card.directory, stem);

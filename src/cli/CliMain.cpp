@@ -39,9 +39,9 @@ QString usage() {
         "  archive   WHAT ...              every card of every site kept: import, sites, days, export\n"
         "  version                         the version of the application\n"
         "\n"
-        "CARD is a card directory, or archive:SITE for a site of the archive. SELECTION is --day YYYYMMDD or "
-        "--period FIRST LAST, days of the\n"
-        "card, a period of at most 31 measured days.\n"
+        "CARD is a card directory, or archive:SITE for a site of the archive. SELECTION is --day\n"
+        "YYYYMMDD or --period FIRST LAST, days of the card, a period of at most 31 measured days;\n"
+        "summary, events and report --each-day take any period of an archived site.\n"
         "\"moravel-cli COMMAND --help\" tells more of a command; --version prints the version.\n"
         "Exit status: 0 done, 1 failed, 2 a usage error.\n");
 }
@@ -157,13 +157,17 @@ int run(const QStringList& args) {
                 --i;
             }
         }
-        const QString address =
-            archiveOption().isEmpty() ? qEnvironmentVariable("MORAVEL_ARCHIVE") : archiveOption();
+        // A password never goes into the address: on the command line every user of the computer
+        // could read it in the list of processes, and in MORAVEL_ARCHIVE it would be shown with it.
+        const bool given = !archiveOption().isEmpty();
+        const QString address = given ? archiveOption() : qEnvironmentVariable("MORAVEL_ARCHIVE");
         if (address.startsWith(QLatin1String("postgres")) && moravel::archive::uriHoldsPassword(address))
             throw UsageError{
-                Cli::tr("--archive: the address holds a password, which every user of this computer could "
-                        "read in the list of processes: keep it in ~/.pgpass, in the file PGPASSFILE "
-                        "names, or in a service file")};
+                given ? Cli::tr("--archive: the address holds a password, which every user of this computer "
+                                "could read in the list of processes: keep it in ~/.pgpass, in the file "
+                                "PGPASSFILE names, or in a service file")
+                      : Cli::tr("MORAVEL_ARCHIVE: the address holds a password, which belongs in no address: "
+                                "keep it in ~/.pgpass, in the file PGPASSFILE names, or in a service file")};
         if (command == list.end())
             throw UsageError{Cli::tr("unknown command %1").arg(name)};
         if (rest.contains(QStringLiteral("--help")) || rest.contains(QStringLiteral("-h"))) {

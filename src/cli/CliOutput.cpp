@@ -89,7 +89,7 @@ static int commandCsv(const Arguments& a) {
     if (a.has("--day"))
         dayStem(QStringLiteral("--day"), a.value("--day"));
     Outputs outputs(a.has("--overwrite"), a.has("--quiet"));
-    Card card(a.positional[0]);
+    Card card = cardOf(a.positional[0], a);
     card.readSettings();
     const QString outDir = QDir::cleanPath(QDir(a.positional[1]).absolutePath());
     csv::ConversionRequest request;
@@ -361,7 +361,7 @@ void writeReportPdf(const ReportAsked& r, const std::vector<Loaded>& loads,
 int commandReport(const Arguments& a) {
     const ReportAsked r = reportAsked(a);
     Outputs outputs(a.has("--overwrite"), a.has("--quiet"));
-    Card card(a.positional[0]);
+    Card card = cardOf(a.positional[0], a);
     card.readSettings();
     QString selection;
     const std::vector<Loaded> loads = reportLoads(card, a, r, selection);
@@ -466,7 +466,7 @@ static int commandGraph(const Arguments& a) {
         (noise ? d.sSeries : d.vSeries) = series;
     }
     Outputs outputs(a.has("--overwrite"), a.has("--quiet"));
-    Card card(a.positional[0]);
+    Card card = cardOf(a.positional[0], a);
     card.readSettings();
     const Loaded l = loadSelection(card, a);
     const bool period = l.selection.monthMode;

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -154,12 +157,12 @@ TEST_P(CliArchive, CardsOfMonthsAreImportedReportedProvenAndGivenBack) {
     EXPECT_EQ(c.out, name + QStringLiteral("\nsite: %1\nconflicting days (1): 20240406\n").arg(site));
     EXPECT_EQ(c.err,
               QStringLiteral("moravel-cli: the conflicting days differ from the archived ones: both versions "
-                             "are kept and the archived one stands (archive conflicts shows them, archive "
+                             "are kept and the older one stands (archive conflicts shows them, archive "
                              "resolve chooses)\n"));
     c = run({"archive", "conflicts", site});
     const QStringList lines = c.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << c.out.toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QLatin1String("20240406\t20240406.LVC\tarchived\t")));
+    EXPECT_TRUE(lines[0].startsWith(QLatin1String("20240406\t20240406.LVC\tolder\t")));
     EXPECT_TRUE(lines[1].startsWith(QLatin1String("20240406\t20240406.LVC\tnewer\t")));
     c = run({"archive", "resolve", site, "20240406", "--keep", "newest"});
     EXPECT_EQ(c.code, 2);
@@ -187,6 +190,32 @@ TEST_P(CliArchive, TwoImportsAtOnceStoreEveryFileOnce) {
     EXPECT_EQ(store->database().query(QStringLiteral("SELECT count(*) FROM files"))[0][0].toLongLong(),
               9 * 4 + 1);
     EXPECT_EQ(store->database().query(QStringLiteral("SELECT count(*) FROM imports"))[0][0].toLongLong(), 2);
+}
+
+TEST_P(CliArchive, APeriodOfAnArchivedSiteMayBeLongerThanACardsMonth) {
+    moravel::tools::SampleCardOptions options;
+    options.days = 35;
+    options.start = QDate(2024, 4, 1);
+    options.raw = false;
+    const QString card = path(QStringLiteral("long"));
+    moravel::tools::writeSampleCard(card, options);
+    ASSERT_EQ(run({"archive", "import", card, "--site", "long"}).code, 0);
+    const QStringList period = {"--period", "20240401", "20240505"};
+    auto c = cli(QStringList{"summary", card} + period);
+    EXPECT_EQ(c.code, 1);
+    EXPECT_EQ(c.err,
+              QStringLiteral(
+                  "moravel-cli: --period 20240401 20240505: 35 measured days; a period holds at most 31\n"));
+    c = run(QStringList{"summary", "archive:long", "--format", "json"} + period);
+    ASSERT_EQ(c.code, 0) << c.err.toStdString();
+    const QJsonObject summary = QJsonDocument::fromJson(c.out.toUtf8()).object();
+    const QJsonArray days = summary["channels"].toObject()["V"].toObject()["days"].toArray();
+    ASSERT_EQ(days.size(), 35);
+    EXPECT_EQ(days.first().toObject()["date"].toString(), u"2024-04-01");
+    EXPECT_EQ(days.last().toObject()["date"].toString(), u"2024-05-05");
+    // The days of a card's month are those the card gives.
+    c = run(QStringList{"summary", "archive:long", "--format", "json", "--period", "20240410", "20240420"});
+    EXPECT_EQ(c.out, cli({"summary", card, "--format", "json", "--period", "20240410", "20240420"}).out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CliArchive, ::testing::Values("sqlite", "postgresql"),
