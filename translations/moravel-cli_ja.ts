@@ -1256,5 +1256,9 @@ Windows). A PostgreSQL server is given as a libpq URI; its password comes from
 ~/.pgpass、PGPASSFILE またはサービスファイルから取ります。
 </translation>
     </message>
+    <message>
+        <source>the report (%1, %2, archive:%3)</source>
+        <translation>報告書（%1、%2、archive:%3）</translation>
+    </message>
 </context>
 </TS>

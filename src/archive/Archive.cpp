@@ -592,7 +592,7 @@ QList<DayState> Archive::days(const QString& site, const QString& from, const QS
 }
 
 void Archive::files(const QString& site, const QString& from, const QString& to,
-                    const std::function<void(const QString&, const QByteArray&)>& sink) {
+                    const std::function<void(const QString&, const QByteArray&)>& sink, bool raw) {
     const qint64 id = siteId(site);
     const QString first = from.isEmpty() ? QStringLiteral("0") : from;
     const QString last = to.isEmpty() ? QStringLiteral("99999999") : to;
@@ -601,8 +601,13 @@ void Archive::files(const QString& site, const QString& from, const QString& to,
             "SELECT name, sha256 FROM files WHERE site_id = ? AND state = 'shown' AND (day = '' OR "
             "(day >= ? AND day <= ?)) ORDER BY name"),
         {id, first, last});
-    for (const Row& r : rows)
-        sink(r[0].toString(), content(r[1].toString()));
+    for (const Row& r : rows) {
+        const QString name = r[0].toString();
+        if (!raw && (name.endsWith(QLatin1String(".LA"), Qt::CaseInsensitive) ||
+                     name.endsWith(QLatin1String(".LV"), Qt::CaseInsensitive)))
+            continue;
+        sink(name, content(r[1].toString()));
+    }
 }
 
 QList<Conflict> Archive::conflicts(const QString& site) {

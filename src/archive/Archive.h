@@ -102,9 +102,10 @@ public:
     qint64 siteId(const QString& site);
     QList<DayState> days(const QString& site, const QString& from = {}, const QString& to = {});
     // The shown version of every file of the site (the days from `from` to `to` and MORVEL.TXT) as
-    // name and bytes, in name order, to `sink`.
+    // name and bytes, in name order, to `sink`; without the raw files (.LA, .LV) where `raw` is false.
     void files(const QString& site, const QString& from, const QString& to,
-               const std::function<void(const QString& name, const QByteArray& bytes)>& sink);
+               const std::function<void(const QString& name, const QByteArray& bytes)>& sink,
+               bool raw = true);
     QList<Conflict> conflicts(const QString& site);
     // Which version of a conflicting day stands: "older" keeps the shown one, "newer" shows the one
     // that conflicted; the other is set aside, never deleted.

@@ -113,8 +113,10 @@ struct Card {
     // or "unreadable".
     QString settingsState = QStringLiteral("absent");
 
-    // An archived site gives back the days from `first` to `last` (yyyymmdd; all where empty).
-    explicit Card(const QString& path, const QString& first = QString(), const QString& last = QString());
+    // An archived site gives back the days from `first` to `last` (yyyymmdd; all where empty), their
+    // raw files only where `raw`.
+    explicit Card(const QString& path, const QString& first = QString(), const QString& last = QString(),
+                  bool raw = true);
     // Reads the settings file, as choosing the directory does. A settings file the application
     // complains about does not stop a conversion or a report: the complaint goes to standard error.
     void readSettings();

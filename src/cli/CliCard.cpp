@@ -21,6 +21,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,8 @@ namespace moravel::cli {
 static int commandDays(const Arguments& a) {
     if (a.positional.size() != 1)
         throw UsageError{Cli::tr("days takes one card directory")};
-    for (const QString& stem : Card(a.positional[0]).catalogue)
+    // The names are all it needs: an archived site's raw files stay where they are.
+    for (const QString& stem : Card(a.positional[0], QString(), QString(), false).catalogue)
         out(stem);
     return 0;
 }
@@ -312,7 +314,11 @@ namespace {
 
 // The first and last day (yyyymmdd) of a report's selection: "day X", "period A B", "days A B".
 QStringList selectionRange(const QString& selection) {
+    static const QRegularExpression date(QStringLiteral("^[0-9]{8}$"));
     const QStringList words = selection.split(u' ');
+    for (int i = 1; i < words.size(); ++i)
+        if (!date.match(words[i]).hasMatch())
+            return {};
     if (words.size() == 2 && words[0] == u"day")
         return {words[1], words[1]};
     if (words.size() == 3 && (words[0] == u"period" || words[0] == u"days"))
@@ -415,7 +421,10 @@ ReportRead readReport(const QString& pdf) {
         if (!report::isPlainCardName(name))
             throw Failure{Cli::tr("%1: its record names a file outside the card (%2); nothing was read")
                               .arg(pdf, name)};
-    r.made = Cli::tr("the report (%1, %2)").arg(r.provenance.selection, r.provenance.program);
+    r.made = r.provenance.site.isEmpty()
+                 ? Cli::tr("the report (%1, %2)").arg(r.provenance.selection, r.provenance.program)
+                 : Cli::tr("the report (%1, %2, archive:%3)")
+                       .arg(r.provenance.selection, r.provenance.program, r.provenance.site);
     return r;
 }
 
@@ -517,7 +526,8 @@ static int commandVerify(const Arguments& a) {
     const QString pdf = a.positional[0];
     const bool quiet = a.has("--quiet");
     const ReportRead r = readReport(pdf);
-    const Card card(a.positional[1]);
+    // Of an archived site, the days of the report's period.
+    const Card card(a.positional[1], r.range.value(0), r.range.value(1));
     QTemporaryDir tmp;
     if (!tmp.isValid())
         throw Failure{Cli::tr("no temporary directory to make the report again in")};

@@ -221,16 +221,20 @@ namespace {
 
 // The shown files of an archived site, given back into a private folder that lives as long as the
 // card.
-std::shared_ptr<QTemporaryDir> archivedCard(const QString& site, const QString& first, const QString& last) {
+std::shared_ptr<QTemporaryDir> archivedCard(const QString& site, const QString& first, const QString& last,
+                                            bool raw) {
     auto folder = std::make_shared<QTemporaryDir>();
     if (!folder->isValid())
         throw Failure{
             Cli::tr("no temporary directory to read the archived site in: %1").arg(folder->errorString())};
     try {
         const auto archive = archive::Archive::open(archive::locate(archiveOption()), false, false);
-        archive->files(site, first, last, [&](const QString& name, const QByteArray& bytes) {
-            platform::writeFileAtomically(folder->filePath(name), bytes);
-        });
+        archive->files(
+            site, first, last,
+            [&](const QString& name, const QByteArray& bytes) {
+                platform::writeFileAtomically(folder->filePath(name), bytes);
+            },
+            raw);
     } catch (const archive::ArchiveError& e) {
         throw Failure{e.text};
     } catch (const DataError& e) {
@@ -256,10 +260,10 @@ Card cardOf(const QString& path, const Arguments& a) {
     return Card(path);
 }
 
-Card::Card(const QString& path, const QString& first, const QString& last) {
+Card::Card(const QString& path, const QString& first, const QString& last, bool raw) {
     if (path.startsWith(QLatin1String(ArchivePrefix))) {
         site = path.mid(static_cast<int>(qstrlen(ArchivePrefix)));
-        copy = archivedCard(site, first, last);
+        copy = archivedCard(site, first, last, raw);
         directory = platform::withSeparator(copy->path());
         const QString shown = QLatin1String(ArchivePrefix) + site + u'/';
         folderNames().append({directory, shown});

@@ -324,6 +324,7 @@ report::Provenance reportProvenance(const Card& card, const Arguments& a, const 
     const QStringList range = reportRange(a);
     provenance.listing = dayFileListing(card.directory, range.value(0), range.value(1));
     provenance.settingsFile = card.settingsState;
+    provenance.site = card.site;
     QStringList read;
     for (const Loaded& l : loads)
         read += l.result.filesRead;

@@ -48,6 +48,8 @@ QByteArray xmp(const Provenance& p, const QString& title) {
     w.writeTextElement(QStringLiteral("moravel:Selection"), p.selection);
     w.writeTextElement(QStringLiteral("moravel:TimeWindow"), p.timeWindow);
     w.writeTextElement(QStringLiteral("moravel:SettingsFile"), p.settingsFile);
+    if (!p.site.isEmpty())
+        w.writeTextElement(QStringLiteral("moravel:Site"), p.site);
     w.writeStartElement(QStringLiteral("moravel:Options"));
     w.writeStartElement(QStringLiteral("rdf:Seq"));
     for (const QStringList& option : p.options)
@@ -177,6 +179,8 @@ std::optional<Provenance> readProvenance(const QByteArray& metadata) {
             p.timeWindow = r.readElementText();
         } else if (name == u"SettingsFile") {
             p.settingsFile = r.readElementText();
+        } else if (name == u"Site") {
+            p.site = r.readElementText();
         } else if (name == u"Options" || name == u"Listing" || name == u"Files") {
             within = name;
         }

@@ -21,6 +21,9 @@ struct Provenance {
     QList<QStringList> options;
     QStringList listing;  // the names of the card's day files of the period, in order
     QString settingsFile; // "absent", "read" or "unreadable": MORVEL.TXT as the report found it
+    // The archived site the report was made from, as named then; empty for a card folder (and then
+    // not written, so that a card's report stays as it was).
+    QString site;
     struct File {
         QString name;   // in the card directory: "20210301.LAC", "MORVEL.TXT"
         QString sha256; // hex
@@ -30,7 +33,7 @@ struct Provenance {
     bool operator==(const Provenance& o) const {
         return program == o.program && selection == o.selection && timeWindow == o.timeWindow &&
                options == o.options && listing == o.listing && settingsFile == o.settingsFile &&
-               files == o.files;
+               site == o.site && files == o.files;
     }
 };
 

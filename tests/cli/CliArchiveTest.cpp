@@ -125,8 +125,13 @@ TEST_P(CliArchive, CardsOfMonthsAreImportedReportedProvenAndGivenBack) {
     const QString pdf = path(QStringLiteral("r.pdf"));
     c = run({"report", QStringLiteral("archive:") + site, pdf, "--day", "20240406", "--quiet"});
     ASSERT_EQ(c.code, 0) << c.err.toStdString();
-    c = run({"verify", pdf, QStringLiteral("archive:") + site, "--quiet"});
+    c = run({"verify", pdf, QStringLiteral("archive:") + site});
     EXPECT_EQ(c.code, 0) << c.out.toStdString() << c.err.toStdString();
+    EXPECT_TRUE(c.out.endsWith(
+        QStringLiteral(", archive:%1): every file as it read it, every page as it shows\n").arg(site)))
+        << c.out.toStdString();
+    EXPECT_TRUE(moravel::test::readBytes(pdf).contains(
+        QStringLiteral("<moravel:Site>%1</moravel:Site>").arg(site).toUtf8()));
 
     // Given back byte for byte; never over what is there.
     const QString out = path(QStringLiteral("out"));
@@ -138,6 +143,9 @@ TEST_P(CliArchive, CardsOfMonthsAreImportedReportedProvenAndGivenBack) {
         EXPECT_EQ(moravel::test::readBytes(QDir(out).filePath(f)),
                   moravel::test::readBytes(QDir(path(QStringLiteral("union"))).filePath(f)))
             << f.toStdString();
+    // The card given back proves the report as the archive does.
+    c = run({"verify", pdf, out, "--quiet"});
+    EXPECT_EQ(c.code, 0) << c.err.toStdString();
     c = run({"archive", "export", site, out, "--quiet"});
     EXPECT_EQ(c.code, 1);
     EXPECT_EQ(c.err, QStringLiteral("moravel-cli: %1: the file exists (--overwrite replaces it)\n")
