@@ -615,27 +615,6 @@ n 個の値を大きい順に並べた ceil(n*N/100) 番目の値です。値は
         <translation>%1 の %2 行目</translation>
     </message>
     <message>
-        <source>usage: moravel-cli check CARD [--raw]
-
-Loads every day as the main window loads it and prints each day the application
-would reject with its message, a broken MORVEL.TXT, and the card&apos;s file system.
-Exit status 1 when anything is wrong.
-
-  --raw                    also tell, as information, the days whose ten-minute
-                           entries differ by more than 1 dB from the statistics of
-                           the raw seconds (a raw file of another day file)
-</source>
-        <translation>使い方: moravel-cli check CARD [--raw]
-
-メインウィンドウと同じように全ての日を読み込み、アプリケーションが受け付けない日を
-そのメッセージとともに、破損した MORVEL.TXT、カードのファイルシステムを表示します。
-問題があれば終了コードは 1 です。
-
-  --raw                    10分ごとの値が生データの統計と1 dBを超えて異なる日も
-                           情報として表示します（別の日のファイルの生データ）
-</translation>
-    </message>
-    <message>
         <source>%1: %2 holds no second of its day (%3 lines of another date)</source>
         <translation>%1: %2 にはその日の値が１秒もありません（別の日付の行 %3）</translation>
     </message>
@@ -1259,6 +1238,91 @@ Windows). A PostgreSQL server is given as a libpq URI; its password comes from
     <message>
         <source>the report (%1, %2, archive:%3)</source>
         <translation>報告書（%1、%2、archive:%3）</translation>
+    </message>
+    <message>
+        <source>usage: moravel-cli check CARD [--raw]
+
+Loads every day as the main window loads it and prints each day the application
+would reject with its message, a day whose .LAC and .LVC do not hold the same
+times, a broken MORVEL.TXT, and the card&apos;s file system. Exit status 1 when
+anything is wrong.
+
+  --raw                    also the samples of a raw file that are no level or lie
+                           past the 60th of their line (wrong: exit status 1), and
+                           as information the days whose ten-minute entries differ
+                           by more than 1 dB from the statistics of the raw
+                           seconds (a raw file of another day file)
+</source>
+        <translation>使い方: moravel-cli check CARD [--raw]
+
+メインウィンドウと同じように全ての日を読み込み、アプリケーションが受け付けない日を
+そのメッセージとともに、.LAC と .LVC の時刻が一致しない日、破損した MORVEL.TXT、
+カードのファイルシステムを表示します。問題があれば終了コードは 1 です。
+
+  --raw                    生データの、レベルでないサンプルや行の60番目より後の
+                           サンプルも表示します（誤り：終了コード 1）。また、10分
+                           ごとの値が生データの統計と1 dBを超えて異なる日を情報
+                           として表示します（別の日のファイルの生データ）
+</translation>
+    </message>
+</context>
+<context>
+    <name>PdfDamage</name>
+    <message>
+        <source>a string of its trailer does not end</source>
+        <translation>トレーラーの文字列が終わっていません</translation>
+    </message>
+    <message>
+        <source>its trailer is not in order</source>
+        <translation>トレーラーの形式が正しくありません</translation>
+    </message>
+    <message>
+        <source>its trailer nests too deep</source>
+        <translation>トレーラーの入れ子が深すぎます</translation>
+    </message>
+    <message>
+        <source>its trailer does not end</source>
+        <translation>トレーラーが終わっていません</translation>
+    </message>
+    <message>
+        <source>it has no startxref at its end</source>
+        <translation>末尾に startxref がありません</translation>
+    </message>
+    <message>
+        <source>its startxref gives no offset</source>
+        <translation>startxref が位置を示していません</translation>
+    </message>
+    <message>
+        <source>its cross-reference sections cannot be followed</source>
+        <translation>相互参照セクションをたどれません</translation>
+    </message>
+    <message>
+        <source>its cross-reference is not where the file says</source>
+        <translation>相互参照がファイルの示す位置にありません</translation>
+    </message>
+    <message>
+        <source>its cross-reference table is damaged</source>
+        <translation>相互参照表が破損しています</translation>
+    </message>
+    <message>
+        <source>its cross-reference table is cut short</source>
+        <translation>相互参照表が途中で切れています</translation>
+    </message>
+    <message>
+        <source>its trailer is no dictionary</source>
+        <translation>トレーラーが辞書ではありません</translation>
+    </message>
+    <message>
+        <source>its trailer&apos;s /Prev is no offset</source>
+        <translation>トレーラーの /Prev が位置ではありません</translation>
+    </message>
+    <message>
+        <source>its metadata cannot be decoded</source>
+        <translation>メタデータを復号できません</translation>
+    </message>
+    <message>
+        <source>it is damaged</source>
+        <translation>破損しています</translation>
     </message>
 </context>
 </TS>

@@ -255,8 +255,9 @@ void TFmMain::RadioGroupChange() {
         // The tables change once, at the end of the refresh (or where an error ends it).
         std::optional<moravel::data::GridModel::Batch> batch;
         if (view.tablesFollow) {
-            batch.emplace(
-                {TabItem3->NoiseDayGrid, TabItem3->VibrationDayGrid, TabItem3->MonthGrid, FmDataView->Grid});
+            std::vector<moravel::data::GridModel*> grids = TabItem3->grids();
+            grids.push_back(FmDataView->Grid);
+            batch.emplace(std::move(grids));
             // The table window's month cells before the refresh, and again over the intervals it
             // empties, once it got to the end.
             if (choices.monthMode())

@@ -18,6 +18,7 @@
 #include "report/ReportPdf.h"
 #include "settings/SettingsFile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -277,11 +278,14 @@ Command checkCommand() {
                 return Cli::tr(
                     "usage: moravel-cli check CARD [--raw]\n\n"
                     "Loads every day as the main window loads it and prints each day the application\n"
-                    "would reject with its message, a broken MORVEL.TXT, and the card's file system.\n"
-                    "Exit status 1 when anything is wrong.\n\n"
-                    "  --raw                    also tell, as information, the days whose ten-minute\n"
-                    "                           entries differ by more than 1 dB from the statistics of\n"
-                    "                           the raw seconds (a raw file of another day file)\n");
+                    "would reject with its message, a day whose .LAC and .LVC do not hold the same\n"
+                    "times, a broken MORVEL.TXT, and the card's file system. Exit status 1 when\n"
+                    "anything is wrong.\n\n"
+                    "  --raw                    also the samples of a raw file that are no level or lie\n"
+                    "                           past the 60th of their line (wrong: exit status 1), and\n"
+                    "                           as information the days whose ten-minute entries differ\n"
+                    "                           by more than 1 dB from the statistics of the raw\n"
+                    "                           seconds (a raw file of another day file)\n");
             }};
 }
 
@@ -348,7 +352,9 @@ QString pdfErrorText(const QString& pdf, const report::PdfError& e) {
     case report::PdfError::Kind::Damaged:
         break;
     }
-    return Cli::tr("%1: cannot be read as a PDF: %2").arg(pdf, e.detail());
+    // How it is damaged in the user's language; the PDF library's own words as it gave them.
+    return Cli::tr("%1: cannot be read as a PDF: %2")
+        .arg(pdf, QCoreApplication::translate("PdfDamage", e.detail().toUtf8().constData()));
 }
 
 // What differs, as a person says it: "an annotation on page 1".

@@ -3,6 +3,7 @@
 #include "archive/Archive.h"
 
 #include "common/Checked.h"
+#include "common/DateText.h"
 #include "common/Errors.h"
 #include "common/LevelStat.h"
 #include "data/Catalogue.h"
@@ -192,12 +193,7 @@ data::TimeWindow timeWindow(const Arguments& a, bool period) {
 }
 
 QString timeWindowText(const data::TimeWindow& w) {
-    auto hm = [](int minutes) {
-        return QStringLiteral("%1:%2")
-            .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-            .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-    };
-    return hm(w.start) + u'-' + hm(w.stop);
+    return minuteOfDayText(w.start) + u'-' + minuteOfDayText(w.stop);
 }
 
 namespace {} // namespace

@@ -158,13 +158,13 @@ QByteArray eventsJson(const QList<data::DayEvents>& days, const QString& thresho
                 continue;
             QStringList list;
             for (const data::Event& e : *events)
-                list.append(
-                    QStringLiteral("{\"start\": %1, \"end\": %2, \"duration\": %3, \"peak\": %4, "
-                                   "\"peak_time\": %5, \"leq\": %6, \"sel\": %7, \"coinciding\": %8}")
-                        .arg(jsonString(csv::secondClock(e.start)), jsonString(csv::secondClock(e.end)))
-                        .arg(e.duration())
-                        .arg(tenths(e.peak), jsonString(csv::secondClock(e.peakAt)), tenths(e.leq),
-                             tenths(e.sel), e.coinciding ? QStringLiteral("true") : QStringLiteral("false")));
+                list.append(QStringLiteral("{\"start\": %1, \"end\": %2, \"duration\": %3, \"peak\": %4, "
+                                           "\"peak_time\": %5, \"leq\": %6, \"sel\": %7, \"coinciding\": %8}")
+                                .arg(jsonString(secondOfDayText(e.start)), jsonString(secondOfDayText(e.end)))
+                                .arg(e.duration())
+                                .arg(tenths(e.peak), jsonString(secondOfDayText(e.peakAt)), tenths(e.leq),
+                                     tenths(e.sel),
+                                     e.coinciding ? QStringLiteral("true") : QStringLiteral("false")));
             channels.append(QStringLiteral("\"%1\": {\"threshold\": %2, \"reason\": %3, \"events\": [%4]}")
                                 .arg(QLatin1String(name),
                                      threshold->has_value() ? tenths(**threshold) : QStringLiteral("null"),
@@ -209,10 +209,10 @@ QString eventsText(const QList<data::DayEvents>& days, const QString& only) {
             out += Cli::tr("start     end       seconds   peak  at        Leq    SEL  coinciding\n");
             for (const data::Event& e : *events)
                 out += QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8\n")
-                           .arg(csv::secondClock(e.start), csv::secondClock(e.end))
+                           .arg(secondOfDayText(e.start), secondOfDayText(e.end))
                            .arg(e.duration(), 7)
                            .arg(tenths(e.peak), 5)
-                           .arg(csv::secondClock(e.peakAt))
+                           .arg(secondOfDayText(e.peakAt))
                            .arg(tenths(e.leq), 5)
                            .arg(tenths(e.sel), 5)
                            .arg(e.coinciding ? Cli::tr("yes") : QString());

@@ -122,7 +122,9 @@ void GridModel::endBatch() {
         emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1), {Qt::DisplayRole});
 }
 
-GridModel::Batch::Batch(std::initializer_list<GridModel*> grids) : m_grids(grids) {
+GridModel::Batch::Batch(std::initializer_list<GridModel*> grids) : Batch(std::vector<GridModel*>(grids)) {}
+
+GridModel::Batch::Batch(std::vector<GridModel*> grids) : m_grids(std::move(grids)) {
     for (GridModel* g : m_grids)
         if (g)
             ++g->m_batches;

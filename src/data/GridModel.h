@@ -38,6 +38,7 @@ public:
     class Batch {
     public:
         Batch(std::initializer_list<GridModel*> grids);
+        explicit Batch(std::vector<GridModel*> grids);
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -53,6 +54,8 @@ public:
     QList<int> Columns(int channel) const;
     // Puts the columns of both channels into the choices.
     void addChoices(DisplayChoices& choices) const;
+    // The page's tables, to change together with others at the end of a refresh.
+    std::vector<GridModel*> grids() const { return {NoiseDayGrid, VibrationDayGrid, MonthGrid}; }
     // The caption of a channel's level (0 noise, 1 vibration) over its day table.
     void showStatText(int channel, const QString& text);
 

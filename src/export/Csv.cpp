@@ -644,10 +644,6 @@ QByteArray complianceCsv(const data::Compliance& compliance) {
     return out.bytes();
 }
 
-QString secondClock(int second) {
-    return QString::asprintf("%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
-}
-
 QByteArray eventsCsv(const QList<data::DayEvents>& days) {
     CsvText out;
     out.row(QStringLiteral("日付,チャンネル,しきい値(dB),開始,終了,継続時間(秒),最大値(dB),最大値の時刻,"
@@ -658,9 +654,10 @@ QByteArray eventsCsv(const QList<data::DayEvents>& days) {
             for (const data::Event& e : *events)
                 out.row(QStringList{data::isoDate(d.stem), QString::fromUtf8(name),
                                     threshold->has_value() ? data::deciText(**threshold) : QString(),
-                                    secondClock(e.start), secondClock(e.end), QString::number(e.duration()),
-                                    data::deciText(e.peak), secondClock(e.peakAt), data::deciText(e.leq),
-                                    data::deciText(e.sel), e.coinciding ? QStringLiteral("同時") : QString()}
+                                    secondOfDayText(e.start), secondOfDayText(e.end),
+                                    QString::number(e.duration()), data::deciText(e.peak),
+                                    secondOfDayText(e.peakAt), data::deciText(e.leq), data::deciText(e.sel),
+                                    e.coinciding ? QStringLiteral("同時") : QString()}
                             .join(u','));
         }
     }

@@ -90,8 +90,6 @@ QByteArray complianceCsv(const data::Compliance& compliance);
 
 // The events of days as CSV: one row per event, noise before vibration, in time order.
 QByteArray eventsCsv(const QList<data::DayEvents>& days);
-// A level in tenths of a decibel as "63.5", and a second of the day as "10:42:00".
-QString secondClock(int second);
 
 // The names of the files directly in a directory as full paths, sorted as text ignoring case.
 // Throws DataError when the directory cannot be listed.

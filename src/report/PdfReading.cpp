@@ -167,12 +167,14 @@ PdfDocument readPdf(const QByteArray& bytes) {
             if (collect.exceeded)
                 throw PdfError(PdfError::Kind::TooMuchDecoded);
             if (!piped)
-                throw PdfError(PdfError::Kind::Damaged, QStringLiteral("its metadata cannot be decoded"));
+                throw PdfError(PdfError::Kind::Damaged, QString::fromLatin1(QT_TRANSLATE_NOOP(
+                                                            "PdfDamage", "its metadata cannot be decoded")));
             doc.metadata = collect.bytes;
         }
         doc.pages = static_cast<int>(QPDFPageDocumentHelper(pdf).getAllPages().size());
         if (pdf.anyWarnings())
-            throw PdfError(PdfError::Kind::Damaged, QStringLiteral("it is damaged"));
+            throw PdfError(PdfError::Kind::Damaged,
+                           QString::fromLatin1(QT_TRANSLATE_NOOP("PdfDamage", "it is damaged")));
     });
     return doc;
 }

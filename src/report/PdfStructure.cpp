@@ -22,6 +22,7 @@ bool isDelimiter(char c) {
            c == '/' || c == '%';
 }
 
+// `how` in English, translated by the command that says it (context "PdfDamage").
 [[noreturn]] void damaged(const char* how) {
     throw PdfError(PdfError::Kind::Damaged, QString::fromLatin1(how));
 }
@@ -89,17 +90,17 @@ public:
                     return QByteArray("(");
                 }
             }
-            damaged("a string of its trailer does not end");
+            damaged(QT_TRANSLATE_NOOP("PdfDamage", "a string of its trailer does not end"));
         }
         if (c == '<') {
             const qsizetype end = m_b->indexOf('>', m_at);
             if (end < 0)
-                damaged("a string of its trailer does not end");
+                damaged(QT_TRANSLATE_NOOP("PdfDamage", "a string of its trailer does not end"));
             m_at = end + 1;
             return QByteArray("<");
         }
         if (c == '>' || c == ')')
-            damaged("its trailer is not in order");
+            damaged(QT_TRANSLATE_NOOP("PdfDamage", "its trailer is not in order"));
         const qsizetype start = m_at;
         while (m_at < m_b->size() && !isWhite((*m_b)[m_at]) && !isDelimiter((*m_b)[m_at]))
             ++m_at;
@@ -115,17 +116,17 @@ private:
 // first token.
 QByteArray skipValue(Tokens& t, int depth = 0) {
     if (depth > 100)
-        damaged("its trailer nests too deep");
+        damaged(QT_TRANSLATE_NOOP("PdfDamage", "its trailer nests too deep"));
     const QByteArray first = t.next();
     if (first.isEmpty())
-        damaged("its trailer does not end");
+        damaged(QT_TRANSLATE_NOOP("PdfDamage", "its trailer does not end"));
     if (first == "<<") {
         for (;;) {
             const QByteArray key = t.next();
             if (key == ">>")
                 return first;
             if (!key.startsWith('/'))
-                damaged("its trailer is not in order");
+                damaged(QT_TRANSLATE_NOOP("PdfDamage", "its trailer is not in order"));
             skipValue(t, depth + 1);
         }
     }
@@ -140,7 +141,7 @@ QByteArray skipValue(Tokens& t, int depth = 0) {
         }
     }
     if (first == ">>" || first == "]")
-        damaged("its trailer is not in order");
+        damaged(QT_TRANSLATE_NOOP("PdfDamage", "its trailer is not in order"));
     // "n g R": a reference is one value.
     if (std::all_of(first.begin(), first.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         Tokens peek = t;
@@ -167,14 +168,14 @@ int checkCrossReferences(const QByteArray& bytes) {
     const qsizetype tail = std::max<qsizetype>(0, bytes.size() - 1024);
     const qsizetype start = bytes.lastIndexOf("startxref");
     if (start < tail)
-        damaged("it has no startxref at its end");
+        damaged(QT_TRANSLATE_NOOP("PdfDamage", "it has no startxref at its end"));
     Tokens after(bytes, start + 9);
-    qint64 offset = number(after.next(), "its startxref gives no offset");
+    qint64 offset = number(after.next(), QT_TRANSLATE_NOOP("PdfDamage", "its startxref gives no offset"));
     QSet<qint64> seen;
     int sections = 0;
     for (;;) {
         if (offset >= bytes.size() || seen.contains(offset) || ++sections > 1000)
-            damaged("its cross-reference sections cannot be followed");
+            damaged(QT_TRANSLATE_NOOP("PdfDamage", "its cross-reference sections cannot be followed"));
         seen.insert(offset);
         Tokens t(bytes, static_cast<qsizetype>(offset));
         const QByteArray keyword = t.next();
@@ -183,7 +184,7 @@ int checkCrossReferences(const QByteArray& bytes) {
             if (!keyword.isEmpty() &&
                 std::all_of(keyword.begin(), keyword.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 throw PdfError(PdfError::Kind::StreamXref);
-            damaged("its cross-reference is not where the file says");
+            damaged(QT_TRANSLATE_NOOP("PdfDamage", "its cross-reference is not where the file says"));
         }
         // Subsections of entries of 20 bytes each, up to the trailer.
         qsizetype at = t.at();
@@ -194,30 +195,31 @@ int checkCrossReferences(const QByteArray& bytes) {
                 at = s.at();
                 break;
             }
-            number(first, "its cross-reference table is damaged");
-            const qint64 count = number(s.next(), "its cross-reference table is damaged");
+            number(first, QT_TRANSLATE_NOOP("PdfDamage", "its cross-reference table is damaged"));
+            const qint64 count =
+                number(s.next(), QT_TRANSLATE_NOOP("PdfDamage", "its cross-reference table is damaged"));
             s.skipWhite();
             if (count > bytes.size() / 20)
-                damaged("its cross-reference table is damaged");
+                damaged(QT_TRANSLATE_NOOP("PdfDamage", "its cross-reference table is damaged"));
             at = s.at() + static_cast<qsizetype>(count) * 20;
             if (at > bytes.size())
-                damaged("its cross-reference table is cut short");
+                damaged(QT_TRANSLATE_NOOP("PdfDamage", "its cross-reference table is cut short"));
         }
         Tokens trailer(bytes, at);
         if (trailer.next() != "<<")
-            damaged("its trailer is no dictionary");
+            damaged(QT_TRANSLATE_NOOP("PdfDamage", "its trailer is no dictionary"));
         std::optional<qint64> prev;
         for (;;) {
             const QByteArray key = trailer.next();
             if (key == ">>")
                 break;
             if (!key.startsWith('/'))
-                damaged("its trailer is not in order");
+                damaged(QT_TRANSLATE_NOOP("PdfDamage", "its trailer is not in order"));
             if (key == "/XRefStm")
                 throw PdfError(PdfError::Kind::StreamXref);
             const QByteArray value = skipValue(trailer);
             if (key == "/Prev")
-                prev = number(value, "its trailer's /Prev is no offset");
+                prev = number(value, QT_TRANSLATE_NOOP("PdfDamage", "its trailer's /Prev is no offset"));
         }
         if (!prev)
             return sections;

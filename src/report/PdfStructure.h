@@ -7,8 +7,8 @@
 
 namespace moravel::report {
 
-// Why a PDF is not read, for the command to say in its own words; `detail` holds the PDF library's
-// own words where it gave any.
+// Why a PDF is not read, for the command to say in its own words; `detail` holds how it is damaged,
+// in English as marked for translation in the context "PdfDamage", or the PDF library's own words.
 class PdfError : public DataError {
 public:
     enum class Kind {

@@ -408,6 +408,11 @@ TEST(CliEvents, ARawFileThatCannotBeReadIsNamedAndItsFiguresAreNotKnown) {
     EXPECT_EQ(levels.code, 1);
     EXPECT_EQ(levels.err, said);
     EXPECT_EQ(parsed(levels.out)["channels"].toObject()["S"].toObject()["reason"].toString(), reason);
+    // A card typed with a separator at its end names its files the same, with one separator.
+    for (const char* command : {"summary", "events", "levels"}) {
+        const auto typed = cli({command, card + "/", "--day", "20240402", "--format", "json"});
+        EXPECT_EQ(typed.err, said) << command;
+    }
 
     const auto graph = cli({"graph", card, tmp.filePath("g.png"), "--raw", "--day", "20240402"});
     EXPECT_EQ(graph.code, 1);

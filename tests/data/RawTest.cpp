@@ -253,6 +253,36 @@ TEST(IntervalStatistics, HandMadeIntervals) {
     EXPECT_EQ(deciText(5), QStringLiteral("0.5"));
 }
 
+// One entry read from the lines of a raw file and worked out by hand: 10:00-10:04 at 60.0 dB but
+// one undetermined second, 10:05-10:09 at 70.0 dB but 80.0 at 10:07:30. Of the 599 seconds sorted
+// from the highest, 80.0 is the 1st, 70.0 the 2nd to the 300th, 60.0 the 301st to the 599th; L_N is
+// the ⌈599·N/100⌉th: L05 the 30th, L10 the 60th, L50 the 300th, L90 the 540th, L95 the 570th. Leq is
+// 10·log10((299·10^6 + 299·10^7 + 10^8)/599) = 67.53 dB.
+TEST(IntervalStatistics, AnEntryOfARawFileWorkedOutByHand) {
+    QStringList lines;
+    for (int minute = 0; minute < 10; ++minute) {
+        QStringList values(60, minute < 5 ? QStringLiteral("060.0") : QStringLiteral("070.0"));
+        if (minute == 0)
+            values[59] = QStringLiteral("---.-");
+        if (minute == 7)
+            values[30] = QStringLiteral("080.0");
+        lines.append(QStringLiteral("2021/03/01 10:%1,").arg(minute, 2, 10, QLatin1Char('0')) +
+                     values.join(u','));
+    }
+    const RawChannel channel = readRawChannel(rawFile(lines), Day);
+    const IntervalStats st = intervalStats(channel, 36000, 36600);
+    EXPECT_EQ(st.valid, 599);
+    EXPECT_EQ(st.leq, 675);
+    EXPECT_EQ(st.lmax, 800);
+    EXPECT_EQ(st.lmaxAt, 36000 + 7 * 60 + 30);
+    EXPECT_EQ(st.lmin, 600);
+    EXPECT_EQ(st.l05, 700);
+    EXPECT_EQ(st.l10, 700);
+    EXPECT_EQ(st.l50, 700);
+    EXPECT_EQ(st.l90, 600);
+    EXPECT_EQ(st.l95, 600);
+}
+
 // The ten-minute entries of the day files are the statistics of the raw seconds, on a whole card
 // written with its recording gaps and undetermined values.
 TEST(RawDay, TheTenMinuteEntriesOfADayFile) {
@@ -272,7 +302,9 @@ TEST(RawDay, TheTenMinuteEntriesOfADayFile) {
     EXPECT_EQ(tenMinuteEntries(lines, moravel::Lmax)[1], 496);
 }
 
-TEST(RawDay, TheDayFilesEntriesAreTheStatisticsOfTheirSeconds) {
+// A check of the sample card's consistency, not a proof of the statistics (the hand-made tests
+// above are): the writer of the sample card makes its day files with the same statistics.
+TEST(RawDay, TheSampleCardsDayFilesAgreeWithItsSeconds) {
     QTemporaryDir tmp;
     moravel::tools::SampleCardOptions options;
     options.days = 3;
