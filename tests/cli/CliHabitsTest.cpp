@@ -242,8 +242,6 @@ TEST_F(Habits, TwoRunsAtOnceNeverBothClaimOneName) {
     b.start(QStringLiteral(MORAVEL_CLI), {"report", other, pdf, "--day", "20210301"});
     ASSERT_TRUE(a.waitForFinished(60000) && b.waitForFinished(60000));
     EXPECT_EQ((a.exitCode() == 0) + (b.exitCode() == 0), 1);
-    if (moravel::test::onWindows())
-        GTEST_SKIP() << "verify reads no PDF on Windows";
     EXPECT_EQ(cli({"verify", pdf, a.exitCode() == 0 ? card : other, "--quiet"}).code, 0);
 }
 
