@@ -201,7 +201,8 @@ namespace {} // namespace
 void requireCardDirectory(const QString& path) {
     const QString problem = platform::sys::unreadableDirectory(path);
     if (!problem.isEmpty())
-        throw Failure{Cli::tr("%1: cannot read the card directory: %2").arg(path, problem)};
+        throw Failure{
+            Cli::tr("%1: cannot read the card directory: %2").arg(QDir::toNativeSeparators(path), problem)};
 }
 
 Failure invalidDrive(const QString& path) {
@@ -285,7 +286,8 @@ void Card::readSettings() {
         settingsState = QStringLiteral("read");
         // A complaint about the settings file does not stop the run; it is said as every message is.
         if (content.corrupt)
-            err(QStringLiteral("moravel-cli: ") + file + QStringLiteral(": MORVEL.TXTは破損しています"));
+            err(QStringLiteral("moravel-cli: ") + QDir::toNativeSeparators(file) +
+                QStringLiteral(": MORVEL.TXTは破損しています"));
         else
             settings = content.items;
     } catch (const DataError& e) {
@@ -430,8 +432,10 @@ void Outputs::directory(const QString& path) {
     const QString problem = platform::sys::unwritableDirectory(existing);
     if (!problem.isEmpty()) {
         if (missing.isEmpty())
-            throw Failure{Cli::tr("%1: cannot write into the output directory: %2").arg(path, problem)};
-        throw Failure{Cli::tr("%1: cannot make the output directory: %2: %3").arg(path, existing, problem)};
+            throw Failure{Cli::tr("%1: cannot write into the output directory: %2")
+                              .arg(QDir::toNativeSeparators(path), problem)};
+        throw Failure{Cli::tr("%1: cannot make the output directory: %2: %3")
+                          .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(existing), problem)};
     }
     for (const QString& d : std::as_const(missing)) {
         // Marked before it is made: a run stopped at any moment takes it away.
@@ -440,7 +444,8 @@ void Outputs::directory(const QString& path) {
         const QString failure = platform::sys::makeDirectory(d);
         if (!failure.isEmpty()) {
             platform::unmarkForStop(ticket);
-            throw Failure{Cli::tr("%1: cannot make the output directory: %2").arg(path, failure)};
+            throw Failure{Cli::tr("%1: cannot make the output directory: %2")
+                              .arg(QDir::toNativeSeparators(path), failure)};
         }
         m_directories.append(d);
         m_stopTickets.append(ticket);
@@ -450,11 +455,13 @@ void Outputs::directory(const QString& path) {
 void Outputs::file(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir())
-        throw Failure{Cli::tr("%1: cannot write the file: %2").arg(path, platform::systemReason(EISDIR))};
+        throw Failure{Cli::tr("%1: cannot write the file: %2")
+                          .arg(QDir::toNativeSeparators(path), platform::systemReason(EISDIR))};
     // A symbolic link is a name that exists, also where it points nowhere.
     const bool exists = info.exists() || info.isSymLink();
     if (exists && !m_overwrite)
-        throw Failure{Cli::tr("%1: the file exists (--overwrite replaces it)").arg(path)};
+        throw Failure{
+            Cli::tr("%1: the file exists (--overwrite replaces it)").arg(QDir::toNativeSeparators(path))};
     m_files.append(path);
     if (!exists)
         m_newFiles.append(path);

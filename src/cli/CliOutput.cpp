@@ -34,7 +34,8 @@ void convert(const csv::ConversionRequest& request, bool overwrite) {
     // run, and is not this run's to replace.
     callbacks.mayReplace = [&, overwrite](const QString& path) {
         if (!overwrite) {
-            const QString text = Cli::tr("%1: the file exists (--overwrite replaces it)").arg(path);
+            const QString text =
+                Cli::tr("%1: the file exists (--overwrite replaces it)").arg(QDir::toNativeSeparators(path));
             if (!failures.contains(text))
                 failures.append(text);
         }

@@ -149,7 +149,7 @@ TEST_P(CliArchive, CardsOfMonthsAreImportedReportedProvenAndGivenBack) {
     c = run({"archive", "export", site, out, "--quiet"});
     EXPECT_EQ(c.code, 1);
     EXPECT_EQ(c.err, QStringLiteral("moravel-cli: %1: the file exists (--overwrite replaces it)\n")
-                         .arg(QDir(out).filePath(QStringLiteral("20240401.LA"))));
+                         .arg(QDir::toNativeSeparators(QDir(out).filePath(QStringLiteral("20240401.LA")))));
 
     // A card with one level of the 6th changed: the day is a conflict, the archived one stands.
     const QString changed = path(QStringLiteral("changed"));

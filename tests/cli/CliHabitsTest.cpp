@@ -249,7 +249,8 @@ TEST_F(Habits, ABrokenSettingsFileIsSaidAsEveryMessageIs) {
     moravel::test::writeBytes(card + "/MORVEL.TXT", "broken\r\n");
     const CliResult r = cli({"report", card, tmp.filePath("r.png"), "--day", "20210301"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err, "moravel-cli: " + card + "/MORVEL.TXT: MORVEL.TXTは破損しています\n");
+    EXPECT_EQ(r.err, "moravel-cli: " + QDir::toNativeSeparators(card + "/MORVEL.TXT") +
+                         ": MORVEL.TXTは破損しています\n");
 }
 
 TEST_F(Habits, ASymbolicLinkAsTheOutputIsANameThatExistsAndIsWrittenThrough) {

@@ -82,7 +82,7 @@ TEST_F(Cli, CsvFilesAreTheWindowsFiles) {
     const Result again = cli({"csv", cardDir, tmp.filePath("cli-day"), "--day", "20210302"});
     EXPECT_EQ(again.code, 1);
     EXPECT_EQ(again.err, QStringLiteral("moravel-cli: %1: the file exists (--overwrite replaces it)\n")
-                             .arg(tmp.filePath("cli-day/20210302.csv")));
+                             .arg(QDir::toNativeSeparators(tmp.filePath("cli-day/20210302.csv"))));
     EXPECT_EQ(moravel::test::readBytes(tmp.filePath("cli-day/20210302.csv")), QByteArray("mine"));
     EXPECT_EQ(cli({"csv", cardDir, tmp.filePath("cli-day"), "--day", "20210302", "--overwrite"}).code, 0);
     EXPECT_EQ(moravel::test::readBytes(tmp.filePath("cli-day/20210302.csv")), before);
