@@ -4,8 +4,10 @@
 #include "WindowTest.h"
 
 #include "data/DataViewForm.h"
+#include "data/Raw.h"
 #include "export/CSVConvert.h"
 #include "graph/GraphArea.h"
+#include "graph/TimeHistory.h"
 #include "platform/Fonts.h"
 #include "report/PrintForm.h"
 #include "report/ReportPage.h"
@@ -126,7 +128,8 @@ TEST_F(Glyphs, EveryCharacterTheWindowAndTheReportDrawIsInTheBundledFonts) {
     // The families the program asks for: the Japanese one, then the one for what it lacks.
     EXPECT_EQ(moravel::platform::uiFontFamilies().value(1), QStringLiteral("DejaVu Sans"));
     moravel::tools::SampleCardOptions options = moravel::test::cardOptions(3, true);
-    chooseDirectory(makeCard(options));
+    const QString cardDir = makeCard(options);
+    chooseDirectory(cardDir);
     QStringList texts;
     // Day mode and month mode, every tab, and the windows of their own.
     for (const bool month : {false, true}) {
@@ -148,6 +151,23 @@ TEST_F(Glyphs, EveryCharacterTheWindowAndTheReportDrawIsInTheBundledFonts) {
             QPainter p(&page);
             moravel::report::DayJoins joins;
             moravel::report::composePage(p, main->ReportInputsNow(), mode, joins);
+            p.end();
+            EXPECT_FALSE(page.texts.isEmpty()) << mode;
+            texts += page.texts;
+        }
+        // The time history's titles, labels and legend, as the page and graph --raw draw them.
+        {
+            TextRecorder page;
+            QPainter p(&page);
+            moravel::graph::drawTimeHistoryPair(
+                p, QRect(0, 0, 1000, 600), moravel::data::loadRawDay(cardDir, QStringLiteral("20210301")),
+                moravel::graph::TimeView(), 85, 70);
+            moravel::graph::drawTimeHistoryMessage(
+                p, QRect(0, 0, 1000, 600),
+                QStringLiteral("データを読み込めなかったため、生データを表示しません。"));
+            p.end();
+            EXPECT_FALSE(page.texts.isEmpty());
+            texts += page.texts;
         }
         const moravel::data::Compliance c = main->ComplianceNow();
         for (int i = 0; i < moravel::report::compliancePageCount(c); ++i) {
