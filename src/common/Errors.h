@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 #include <stdexcept>
 
@@ -30,9 +31,10 @@ template <class Work> auto inFile(const QString& path, Work&& work) -> decltype(
     try {
         return work();
     } catch (const DataError& e) {
-        if (path.isEmpty() || !e.path().isEmpty() || e.text().contains(path))
+        const QString shown = QDir::toNativeSeparators(path);
+        if (path.isEmpty() || !e.path().isEmpty() || e.text().contains(path) || e.text().contains(shown))
             throw;
-        throw DataError(path + QStringLiteral("\r\n") + e.text(), path, e.text());
+        throw DataError(shown + QStringLiteral("\r\n") + e.text(), path, e.text());
     }
 }
 

@@ -19,7 +19,7 @@ namespace moravel::platform {
 QStringList listFiles(const QString& directory) {
     const QFileInfo info(directory);
     if (directory.isEmpty() || !info.exists() || !info.isDir() || !info.isReadable())
-        throw DataError(QStringLiteral("%1\r\nを読み込めません。").arg(directory));
+        throw DataError(QStringLiteral("%1\r\nを読み込めません。").arg(QDir::toNativeSeparators(directory)));
     QStringList names;
     // Regular files only: a named pipe or a device under a day file's name is not one, and reading it
     // would wait for ever.

@@ -8,6 +8,7 @@
 
 #include "platform/Cp932.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <cstring>
@@ -113,12 +114,13 @@ QList<QByteArrayView> cp932Lines(const QByteArray& bytes) {
 QByteArray readBytes(const QString& path, qint64 limit) {
     sys::FileBytes file = sys::readRegularFile(path, limit);
     if (file.tooLarge)
-        throw DataError(QStringLiteral("%1\r\nを読み込めません。").arg(path), path,
+        throw DataError(QStringLiteral("%1\r\nを読み込めません。").arg(QDir::toNativeSeparators(path)), path,
                         QStringLiteral("%1 MB, more than a file of the card can hold (%2 MB)")
                             .arg(QString::number(double(file.size) / (1024 * 1024), 'f', 1))
                             .arg(limit / (1024 * 1024)));
     if (!file.reason.isEmpty())
-        throw DataError(QStringLiteral("%1\r\nを読み込めません。").arg(path), path, file.reason);
+        throw DataError(QStringLiteral("%1\r\nを読み込めません。").arg(QDir::toNativeSeparators(path)), path,
+                        file.reason);
     return std::move(file.bytes);
 }
 
@@ -127,7 +129,8 @@ QStringList readLines(const QString& path) {
     try {
         return decodeLines(bytes);
     } catch (const DataError& e) {
-        throw DataError(QStringLiteral("%1\r\nを読み込めません。%2").arg(path, e.text()));
+        throw DataError(
+            QStringLiteral("%1\r\nを読み込めません。%2").arg(QDir::toNativeSeparators(path), e.text()));
     }
 }
 
@@ -188,7 +191,7 @@ std::optional<QString> firstUnwritableInCp932(QStringView text) {
 QString writeFailure(const QString& path) {
     return QStringLiteral("%1\r\nに書き込めませんでした。書き込み禁止、空き容量の不足、またはカードの取り外し"
                           "を確認してください。")
-        .arg(path);
+        .arg(QDir::toNativeSeparators(path));
 }
 
 DataError writeError(const QString& path, const QString& reason) {
