@@ -43,7 +43,14 @@ public:
         m_name = QStringLiteral("postgresql://%1@%2:%3/%4")
                      .arg(QString::fromUtf8(PQuser(m_conn)), QString::fromUtf8(PQhost(m_conn)),
                           QString::fromUtf8(PQport(m_conn)), QString::fromUtf8(PQdb(m_conn)));
-        script(QStringLiteral("SET client_min_messages = warning"));
+        // A failure here leaves no object whose destructor would close the connection.
+        try {
+            script(QStringLiteral("SET client_min_messages = warning"));
+        } catch (...) {
+            PQfinish(m_conn);
+            m_conn = nullptr;
+            throw;
+        }
     }
     ~PostgresDatabase() override { PQfinish(m_conn); }
 

@@ -25,13 +25,18 @@ public:
         sqlite3_extended_result_codes(m_db, 1);
         // Another import holds the file: wait for it rather than fail.
         sqlite3_busy_timeout(m_db, 120000);
-        if (!readOnly) {
+        // A file that is no database fails here, before the object exists: its handle is closed
+        // here, since no destructor will.
+        try {
             // Reading the first page tells a file that is no database before anything is written.
             query(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
-            script(
-                QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON"));
-        } else {
-            query(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+            if (!readOnly)
+                script(QStringLiteral(
+                    "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON"));
+        } catch (...) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            throw;
         }
     }
     ~SqliteDatabase() override { sqlite3_close(m_db); }
