@@ -191,6 +191,7 @@ void CompliancePage::SaveCsv(const QString& prefix, const std::function<QByteArr
                                                         widgets::startFolder(widgets::FolderUse::Save));
     if (!dir)
         return;
+    widgets::rememberFolder(widgets::FolderUse::Save, *dir);
     const QString first = dateNumToString(m_days.first().stem);
     const QString last = dateNumToString(m_days.last().stem);
     const QString name = prefix + first + (first == last ? QString() : u'_' + last) + QStringLiteral(".csv");

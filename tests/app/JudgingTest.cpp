@@ -125,6 +125,11 @@ TEST_F(Judging, TheEventsCsvListsTheEventsOfTheDaysShown) {
     EXPECT_EQ(rows.size(), 1 + page->EventsNow()[0].s.size() + page->EventsNow()[0].v.size());
     EXPECT_TRUE(rows.value(1).startsWith(QStringLiteral("2024-04-02,騒音,75.0,")))
         << rows.value(1).toStdString();
+    // The next save starts where this one went, as every save of the window does.
+    dialogs.clear();
+    dialogs.chooseFolder(QString());
+    page->BtSummaryCsv->click();
+    EXPECT_EQ(dialogs.texts("folder"), QStringList{out});
 }
 
 TEST_F(Judging, TheRawSecondsAreReadBesideTheWindowAndADayChosenMeanwhileWins) {
