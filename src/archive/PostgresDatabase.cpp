@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 #include <libpq-fe.h>
+#include <memory>
 
 namespace moravel::archive {
 
@@ -83,15 +84,9 @@ public:
             values[at] = kept.last().constData();
             lengths[at] = static_cast<int>(kept.last().size());
         }
-        PGresult* result = PQexecParams(m_conn, text.constData(), n, types.data(), values.data(),
-                                        lengths.data(), formats.data(), 1);
-        struct Clear {
-            PGresult* r;
-            ~Clear() { PQclear(r); }
-        } clear{result};
-        const ExecStatusType status = PQresultStatus(result);
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-            fail(result);
+        const Result statement = checked(PQexecParams(m_conn, text.constData(), n, types.data(),
+                                                      values.data(), lengths.data(), formats.data(), 1));
+        PGresult* result = statement.get();
         QList<Row> rows;
         const int columns = PQnfields(result);
         for (int r = 0; r < PQntuples(result); ++r) {
@@ -128,16 +123,7 @@ public:
         return rows;
     }
 
-    void script(const QString& sql) override {
-        PGresult* result = PQexec(m_conn, sql.toUtf8().constData());
-        struct Clear {
-            PGresult* r;
-            ~Clear() { PQclear(r); }
-        } clear{result};
-        const ExecStatusType status = PQresultStatus(result);
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-            fail(result);
-    }
+    void script(const QString& sql) override { checked(PQexec(m_conn, sql.toUtf8().constData())); }
 
     void begin(bool write) override {
         script(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
@@ -160,6 +146,16 @@ private:
     static QString shown(const QString& uri) {
         const int q = static_cast<int>(uri.indexOf(u'?'));
         return q < 0 ? uri : uri.left(q);
+    }
+    using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+    // A statement's result, cleared when it goes; a statement that failed is thrown with the
+    // server's reason.
+    Result checked(PGresult* r) {
+        Result result(r, PQclear);
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+            fail(r);
+        return result;
     }
     [[noreturn]] void fail(PGresult* result) {
         QString reason =

@@ -1,5 +1,9 @@
 #include "ArchiveBackends.h"
 
+#include "SampleCard.h"
+
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 
 namespace moravel::test {
@@ -58,6 +62,28 @@ TestArchive::~TestArchive() {
 
 std::unique_ptr<archive::Archive> TestArchive::open(bool write) const {
     return archive::Archive::open(archive::locate(write ? m_location : m_reader), write, write);
+}
+
+void ArchiveEngineTest::SetUp() {
+    if (QLatin1String(GetParam()) == u"postgresql" && !requirePostgres()) {
+        if (qEnvironmentVariableIsSet("MORAVEL_TEST_PG_REQUIRED"))
+            FAIL() << "no PostgreSQL test server (MORAVEL_TEST_PG_DIR), though scripts/test starts one";
+        GTEST_SKIP() << "no PostgreSQL test server: scripts/test starts one (scripts/test-postgres)";
+    }
+    archive = std::make_unique<TestArchive>(QLatin1String(GetParam()));
+    tools::SampleCardOptions options;
+    options.days = 12;
+    options.start = QDate(2024, 4, 1);
+    tools::writeSampleCard(all(), options);
+}
+
+void ArchiveEngineTest::copyDays(const QString& dir, int first, int last) const {
+    QDir().mkpath(dir);
+    for (const QString& f : QDir(all()).entryList(QDir::Files)) {
+        const int day = f.mid(6, 2).toInt();
+        if (f == u"MORVEL.TXT" || (f.startsWith(QLatin1String("202404")) && day >= first && day <= last))
+            QFile::copy(QDir(all()).filePath(f), QDir(dir).filePath(f));
+    }
 }
 
 } // namespace moravel::test

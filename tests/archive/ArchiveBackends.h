@@ -38,6 +38,22 @@ private:
     QString m_location, m_reader;
 };
 
+// A test of each engine (its parameter "sqlite" or "postgresql") with a sample card of the twelve
+// days from 2024-04-01 in the folder all(): skipped without the PostgreSQL test server, and failed
+// where MORAVEL_TEST_PG_REQUIRED says one runs. A fixture of its own calls its SetUp first and
+// stops where it skipped or failed.
+class ArchiveEngineTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override;
+    QString all() const { return tmp.filePath(QStringLiteral("all")); }
+    // Copies the settings file and the days from `first` to `last` (1 is 2024-04-01) of all() into
+    // `dir`, made where it is missing.
+    void copyDays(const QString& dir, int first, int last) const;
+
+    QTemporaryDir tmp;
+    std::unique_ptr<TestArchive> archive;
+};
+
 // The PostgreSQL address of a role and database on the test server.
 QString postgresUri(const QString& role, const QString& database, const QString& more = QString());
 

@@ -18,32 +18,13 @@ using moravel::test::TestArchive;
 
 namespace {
 
-class ArchiveEngines : public ::testing::TestWithParam<const char*> {
+class ArchiveEngines : public moravel::test::ArchiveEngineTest {
 protected:
-    void SetUp() override {
-        if (QLatin1String(GetParam()) == u"postgresql" && !moravel::test::requirePostgres()) {
-            if (qEnvironmentVariableIsSet("MORAVEL_TEST_PG_REQUIRED"))
-                FAIL() << "no PostgreSQL test server (MORAVEL_TEST_PG_DIR), though scripts/test starts one";
-            GTEST_SKIP() << "no PostgreSQL test server: scripts/test starts one (scripts/test-postgres)";
-        }
-        archive = std::make_unique<TestArchive>(QLatin1String(GetParam()));
-        moravel::tools::SampleCardOptions options;
-        options.days = 12;
-        options.start = QDate(2024, 4, 1);
-        moravel::tools::writeSampleCard(all(), options);
-    }
-    QString all() const { return tmp.filePath(QStringLiteral("all")); }
     // A card holding the days from `first` to `last` of the sample card (1 is 2024-04-01) and its
     // settings file.
     QString card(const QString& name, int first, int last) const {
-        const QString dir = tmp.filePath(name);
-        QDir().mkpath(dir);
-        for (const QString& f : QDir(all()).entryList(QDir::Files)) {
-            const int day = f.mid(6, 2).toInt();
-            if (f == u"MORVEL.TXT" || (f.startsWith(QLatin1String("202404")) && day >= first && day <= last))
-                QFile::copy(QDir(all()).filePath(f), QDir(dir).filePath(f));
-        }
-        return dir;
+        copyDays(tmp.filePath(name), first, last);
+        return tmp.filePath(name);
     }
     static QStringList days(int first, int last) {
         QStringList list;
@@ -68,8 +49,6 @@ protected:
         return a.database().query(sql, parameters).value(0).value(0).toLongLong();
     }
 
-    QTemporaryDir tmp;
-    std::unique_ptr<TestArchive> archive;
     const QString site = QStringLiteral("第二工区 'east'; DROP TABLE sites;--");
 };
 

@@ -19,33 +19,14 @@ using moravel::test::TestArchive;
 
 namespace {
 
-class CliArchive : public ::testing::TestWithParam<const char*> {
+class CliArchive : public moravel::test::ArchiveEngineTest {
 protected:
-    void SetUp() override {
-        if (QLatin1String(GetParam()) == u"postgresql" && !moravel::test::requirePostgres()) {
-            if (qEnvironmentVariableIsSet("MORAVEL_TEST_PG_REQUIRED"))
-                FAIL() << "no PostgreSQL test server (MORAVEL_TEST_PG_DIR), though scripts/test starts one";
-            GTEST_SKIP() << "no PostgreSQL test server: scripts/test starts one (scripts/test-postgres)";
-        }
-        archive = std::make_unique<TestArchive>(QLatin1String(GetParam()));
-        moravel::tools::SampleCardOptions options;
-        options.days = 12;
-        options.start = QDate(2024, 4, 1);
-        moravel::tools::writeSampleCard(path(QStringLiteral("all")), options);
-    }
     QString path(const QString& name) const { return tmp.filePath(name); }
     // A card of the days from `first` to `last` of the sample card (1 is 2024-04-01), also copied into
     // the folder `union` that holds every day imported.
     QString card(const QString& name, int first, int last) const {
-        for (const QString& dir : {path(name), path(QStringLiteral("union"))}) {
-            QDir().mkpath(dir);
-            for (const QString& f : QDir(path(QStringLiteral("all"))).entryList(QDir::Files)) {
-                const int day = f.mid(6, 2).toInt();
-                if (f == u"MORVEL.TXT" ||
-                    (f.startsWith(QLatin1String("202404")) && day >= first && day <= last))
-                    QFile::copy(QDir(path(QStringLiteral("all"))).filePath(f), QDir(dir).filePath(f));
-            }
-        }
+        copyDays(path(name), first, last);
+        copyDays(path(QStringLiteral("union")), first, last);
         return path(name);
     }
     moravel::test::CliResult run(QStringList args) const {
@@ -53,8 +34,6 @@ protected:
         return cli(args);
     }
 
-    QTemporaryDir tmp;
-    std::unique_ptr<TestArchive> archive;
     const QString site = QStringLiteral("中央区立体駐車場新築工事 東京都中央区日本橋１丁目 敷地境界東側");
 };
 
