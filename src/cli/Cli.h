@@ -124,8 +124,9 @@ struct Card {
     int indexOf(const QString& option, const QString& stem) const;
 };
 
-// The card of a command that works on --day or --period: of an archived site, those days only.
-Card cardOf(const QString& path, const Arguments& a);
+// The card of a command that works on --day or --period: of an archived site, those days only, and
+// their raw files only where the command reads seconds (`raw`).
+Card cardOf(const QString& path, const Arguments& a, bool raw = true);
 
 // The names of the card's day files (.LAC and .LVC) whose dates lie from `first` to `last`
 // (yyyymmdd), in the card's order.

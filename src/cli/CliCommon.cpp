@@ -242,19 +242,19 @@ std::shared_ptr<QTemporaryDir> archivedCard(const QString& site, const QString& 
 
 } // namespace
 
-Card cardOf(const QString& path, const Arguments& a) {
+Card cardOf(const QString& path, const Arguments& a, bool raw) {
     if (!path.startsWith(QLatin1String(ArchivePrefix)))
         return Card(path);
     if (a.has("--day")) {
         const QString day = dayStem(QStringLiteral("--day"), a.value("--day"));
-        return Card(path, day, day);
+        return Card(path, day, day, raw);
     }
     if (a.has("--period") && a.options.value(QStringLiteral("--period")).size() == 2) {
         const QStringList period = a.options.value(QStringLiteral("--period"));
         return Card(path, dayStem(QStringLiteral("--period"), period[0]),
-                    dayStem(QStringLiteral("--period"), period[1]));
+                    dayStem(QStringLiteral("--period"), period[1]), raw);
     }
-    return Card(path);
+    return Card(path, QString(), QString(), raw);
 }
 
 Card::Card(const QString& path, const QString& first, const QString& last, bool raw) {

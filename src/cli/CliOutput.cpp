@@ -363,7 +363,8 @@ void writeReportPdf(const ReportAsked& r, const std::vector<Loaded>& loads,
 int commandReport(const Arguments& a) {
     const ReportAsked r = reportAsked(a);
     Outputs outputs(a.has("--overwrite"), a.has("--quiet"));
-    Card card = cardOf(a.positional[0], a);
+    // The seconds only for the summary's maxima and events.
+    Card card = cardOf(a.positional[0], a, r.withSummary);
     card.readSettings();
     QString selection;
     const std::vector<Loaded> loads = reportLoads(card, a, r, selection);
@@ -468,7 +469,8 @@ static int commandGraph(const Arguments& a) {
         (noise ? d.sSeries : d.vSeries) = series;
     }
     Outputs outputs(a.has("--overwrite"), a.has("--quiet"));
-    Card card = cardOf(a.positional[0], a);
+    // The graphs of the day files need no seconds.
+    Card card = cardOf(a.positional[0], a, false);
     card.readSettings();
     const Loaded l = loadSelection(card, a);
     const bool period = l.selection.monthMode;
