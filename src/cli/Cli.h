@@ -60,6 +60,9 @@ struct Option {
 struct Arguments {
     QStringList positional;
     QMap<QString, QStringList> options;
+    // No option: the archived site a report was made from, where verify makes it again from the
+    // files it read; its period is then not bound to the card's month.
+    QString site;
 
     bool has(const QString& name) const { return options.contains(name); }
     QString value(const QString& name) const { return options.value(name).value(0); }

@@ -505,6 +505,7 @@ std::optional<report::ShownDifference> remadeDifference(const QString& pdf, cons
     for (const QStringList& option : r.provenance.options)
         again.options.insert(option.value(0), option.mid(1));
     again.options.insert(QStringLiteral("--quiet"), {});
+    again.site = r.provenance.site;
     try {
         commandReport(again);
         return report::shownDifference(r.bytes,
@@ -532,8 +533,18 @@ static int commandVerify(const Arguments& a) {
     const QString pdf = a.positional[0];
     const bool quiet = a.has("--quiet");
     const ReportRead r = readReport(pdf);
-    // Of an archived site, the days of the report's period.
-    const Card card(a.positional[1], r.range.value(0), r.range.value(1));
+    // Of an archived site, the days of the report's period and of every file it records (a period's
+    // report reads the card's first day too).
+    QString first = r.range.value(0), last = r.range.value(1);
+    for (const QString& name : r.names) {
+        const QString stem = name.left(8);
+        if (name.size() > 8 && name[8] == u'.' &&
+            std::all_of(stem.cbegin(), stem.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            first = std::min(first, stem);
+            last = std::max(last, stem);
+        }
+    }
+    const Card card(a.positional[1], first, last);
     QTemporaryDir tmp;
     if (!tmp.isValid())
         throw Failure{Cli::tr("no temporary directory to make the report again in")};

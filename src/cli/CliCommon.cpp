@@ -243,16 +243,21 @@ std::shared_ptr<QTemporaryDir> archivedCard(const QString& site, const QString& 
 } // namespace
 
 Card cardOf(const QString& path, const Arguments& a, bool raw) {
-    if (!path.startsWith(QLatin1String(ArchivePrefix)))
-        return Card(path);
+    if (!path.startsWith(QLatin1String(ArchivePrefix))) {
+        Card card(path);
+        card.site = a.site;
+        return card;
+    }
     if (a.has("--day")) {
         const QString day = dayStem(QStringLiteral("--day"), a.value("--day"));
         return Card(path, day, day, raw);
     }
     if (a.has("--period") && a.options.value(QStringLiteral("--period")).size() == 2) {
         const QStringList period = a.options.value(QStringLiteral("--period"));
-        return Card(path, dayStem(QStringLiteral("--period"), period[0]),
-                    dayStem(QStringLiteral("--period"), period[1]), raw);
+        const QString first = dayStem(QStringLiteral("--period"), period[0]);
+        const QString last = dayStem(QStringLiteral("--period"), period[1]);
+        // Given either way round: the period's own check says which way it goes.
+        return Card(path, std::min(first, last), std::max(first, last), raw);
     }
     return Card(path, QString(), QString(), raw);
 }

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <cstdio>
+#include <optional>
 
 namespace moravel::cli {
 
@@ -207,8 +208,15 @@ QByteArray levelsText(const LevelsAsked& r, const QList<Channel>& channels) {
 
 static int commandLevels(const Arguments& a) {
     const LevelsAsked r = levelsAsked(a);
-    const QString path = a.positional[0];
-    requireCardDirectory(path);
+    // A card's folder as given; an archived site's day given back into a folder of the run.
+    QString path = a.positional[0];
+    std::optional<Card> archived;
+    if (path.startsWith(QLatin1String(ArchivePrefix))) {
+        archived.emplace(cardOf(path, a));
+        path = archived->directory;
+    } else {
+        requireCardDirectory(path);
+    }
     const data::RawDay day = data::loadRawDay(path, r.stem);
     QList<Channel> channels;
     if (r.only != u"V")

@@ -70,7 +70,8 @@ TEST_P(CliArchive, CardsOfMonthsAreImportedReportedProvenAndGivenBack) {
     // The archived site reads as the card of every day imported.
     for (const QStringList& command :
          {QStringList{"summary", "--period", "20240401", "20240412", "--format", "json"}, QStringList{"days"},
-          QStringList{"events", "--day", "20240406", "--format", "csv"}}) {
+          QStringList{"events", "--day", "20240406", "--format", "csv"},
+          QStringList{"levels", "--day", "20240406", "--step", "1h", "--format", "csv"}}) {
         QStringList fromArchive = command, fromCard = command;
         fromArchive.insert(1, QStringLiteral("archive:") + site);
         fromCard.insert(1, path(QStringLiteral("union")));
@@ -122,6 +123,14 @@ TEST_P(CliArchive, CardsOfMonthsAreImportedReportedProvenAndGivenBack) {
         EXPECT_EQ(moravel::test::readBytes(QDir(out).filePath(f)),
                   moravel::test::readBytes(QDir(path(QStringLiteral("union"))).filePath(f)))
             << f.toStdString();
+    // A period's report made from a card reads the card's first day too: the archive gives that day
+    // back to prove it.
+    const QString fromCard = path(QStringLiteral("card.pdf"));
+    c = run(
+        {"report", path(QStringLiteral("union")), fromCard, "--period", "20240405", "20240407", "--quiet"});
+    ASSERT_EQ(c.code, 0) << c.err.toStdString();
+    c = run({"verify", fromCard, QStringLiteral("archive:") + site, "--quiet"});
+    EXPECT_EQ(c.code, 0) << c.err.toStdString();
     // The card given back proves the report as the archive does.
     c = run({"verify", pdf, out, "--quiet"});
     EXPECT_EQ(c.code, 0) << c.err.toStdString();
@@ -203,6 +212,23 @@ TEST_P(CliArchive, APeriodOfAnArchivedSiteMayBeLongerThanACardsMonth) {
     // The days of a card's month are those the card gives.
     c = run(QStringList{"summary", "archive:long", "--format", "json", "--period", "20240410", "20240420"});
     EXPECT_EQ(c.out, cli({"summary", card, "--format", "json", "--period", "20240410", "20240420"}).out);
+    // A period the wrong way round is the same usage error as on a card.
+    c = run({"summary", "archive:long", "--period", "20240420", "20240410"});
+    EXPECT_EQ(c.code, 2);
+    EXPECT_EQ(c.err, cli({"summary", card, "--period", "20240420", "20240410"}).err);
+    EXPECT_TRUE(
+        c.err.startsWith(QLatin1String("moravel-cli: --period 20240420 20240410: the last day is before "
+                                       "the first\n")))
+        << c.err.toStdString();
+    // A report of each day of the 35 is proven by the archive and by the card it gives back.
+    const QString pdf = path(QStringLiteral("long.pdf"));
+    c = run(QStringList{"report", "archive:long", pdf, "--each-day", "--quiet"} + period);
+    ASSERT_EQ(c.code, 0) << c.err.toStdString();
+    c = run({"verify", pdf, "archive:long", "--quiet"});
+    EXPECT_EQ(c.code, 0) << c.err.toStdString();
+    ASSERT_EQ(run({"archive", "export", "long", path(QStringLiteral("given")), "--quiet"}).code, 0);
+    c = run({"verify", pdf, path(QStringLiteral("given")), "--quiet"});
+    EXPECT_EQ(c.code, 0) << c.err.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CliArchive, ::testing::Values("sqlite", "postgresql"),

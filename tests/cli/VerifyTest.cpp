@@ -142,14 +142,14 @@ TEST_F(Verify, WhatIsNotAReportOfThisCardIsANoWithItsReason) {
     // In Japanese, how a PDF is damaged is said in Japanese too.
     const QString cut = tmp.filePath("cut.pdf");
     writeBytes(cut, bytes.left(bytes.size() * 6 / 10));
-    EXPECT_EQ(verify(cut).err, "moravel-cli: " + QDir::toNativeSeparators(cut) +
-                                   ": cannot be read as a PDF: it has no startxref at its end\n");
+    // The report's path as given.
+    EXPECT_EQ(verify(cut).err,
+              "moravel-cli: " + cut + ": cannot be read as a PDF: it has no startxref at its end\n");
     EXPECT_EQ(cli({"verify", cut, card}, "ja_JP.UTF-8").err,
-              "moravel-cli: " + QDir::toNativeSeparators(cut) +
-                  ": PDFとして読み込めません: 末尾に startxref がありません\n");
+              "moravel-cli: " + cut + ": PDFとして読み込めません: 末尾に startxref がありません\n");
     writeBytes(cut, packet);
     EXPECT_EQ(cli({"verify", cut, card}, "ja_JP.UTF-8").err,
-              "moravel-cli: " + QDir::toNativeSeparators(cut) + ": PDFファイルではありません\n");
+              "moravel-cli: " + cut + ": PDFファイルではありません\n");
 }
 
 TEST_F(Verify, APageEditedAfterTheFactIsNamed) {
