@@ -22,7 +22,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -318,10 +317,9 @@ namespace {
 
 // The first and last day (yyyymmdd) of a report's selection: "day X", "period A B", "days A B".
 QStringList selectionRange(const QString& selection) {
-    static const QRegularExpression date(QStringLiteral("^[0-9]{8}$"));
     const QStringList words = selection.split(u' ');
     for (int i = 1; i < words.size(); ++i)
-        if (!date.match(words[i]).hasMatch())
+        if (!data::isDayStem(words[i]))
             return {};
     if (words.size() == 2 && words[0] == u"day")
         return {words[1], words[1]};
@@ -537,9 +535,9 @@ static int commandVerify(const Arguments& a) {
     // report reads the card's first day too).
     QString first = r.range.value(0), last = r.range.value(1);
     for (const QString& name : r.names) {
-        const QString stem = name.left(8);
-        if (name.size() > 8 && name[8] == u'.' &&
-            std::all_of(stem.cbegin(), stem.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        QString stem, extension;
+        data::splitExtension(name, stem, extension);
+        if (data::isDayStem(stem)) {
             first = std::min(first, stem);
             last = std::max(last, stem);
         }
