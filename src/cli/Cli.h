@@ -8,6 +8,7 @@
 #include "data/Events.h"
 #include "data/Loading.h"
 #include "data/Raw.h"
+#include "platform/Files.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QTemporaryDir;
@@ -175,6 +177,8 @@ private:
     QStringList m_files;       // to be written
     QStringList m_newFiles;    // of them, those that were not there
     QList<int> m_stopTickets;  // the directories and new files, taken away should the run be stopped
+    // The folders of the files, each listed once.
+    std::map<QString, platform::FolderNames> m_folders;
     void unmark();
 };
 

@@ -458,6 +458,16 @@ void Outputs::directory(const QString& path) {
 }
 
 void Outputs::file(const QString& path) {
+    // A name its folder's listing does not hold is new, without a look-up of its own.
+    const QFileInfo named(path);
+    auto folder = m_folders.find(named.absolutePath());
+    if (folder == m_folders.end())
+        folder = m_folders.emplace(named.absolutePath(), platform::FolderNames(named.absolutePath())).first;
+    if (!folder->second.mayHold(named.fileName())) {
+        m_files.append(path);
+        m_newFiles.append(path);
+        return;
+    }
     const QFileInfo info(path);
     if (info.isDir())
         throw Failure{Cli::tr("%1: cannot write the file: %2")

@@ -6,6 +6,7 @@
 #include "platform/TextFile.h"
 
 #include <QFileInfo>
+#include <QThreadPool>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -281,21 +282,40 @@ private:
         };
         constexpr int Ahead = 2;
         std::deque<std::future<QByteArray>> ahead;
+        // Two threads for the whole run rather than one for every file: on Windows (and more so under
+        // Wine) a new thread costs milliseconds, every loaded library being told of it. The pool
+        // waits for its tasks before the buffers they use go.
+        QThreadPool pool;
+        pool.setMaxThreadCount(Ahead);
         int started = 0;
         auto startMore = [&] {
             while (started < paths.size() && ahead.size() < Ahead) {
-                ahead.push_back(std::async(std::launch::async, prepare, paths[started]));
+                auto promise = std::make_shared<std::promise<QByteArray>>();
+                ahead.push_back(promise->get_future());
+                pool.start([promise, &prepare, path = paths[started]] {
+                    try {
+                        promise->set_value(prepare(path));
+                    } catch (...) {
+                        promise->set_exception(std::current_exception());
+                    }
+                });
                 ++started;
             }
         };
         startMore();
+        // The output folder is listed once: a name it does not hold is written without looking it
+        // up again (on Wine a look-up of a missing name reads the whole folder, file after file).
+        const platform::FolderNames present(m_in.saveDirectory);
         for (int k = 0; k < paths.size(); ++k) {
             progress(paths[k]);
             QByteArray csv = ahead.front().get();
             ahead.pop_front();
             startMore();
-            const QString file = target(outputName(paths[k]));
-            if (!platform::fileExists(file) || mayReplace(file))
+            const QString name = outputName(paths[k]);
+            const QString file = target(name);
+            if (!present.mayHold(name))
+                platform::writeNewFileAtomically(file, csv);
+            else if (!platform::fileExists(file) || mayReplace(file))
                 platform::writeFileAtomically(file, csv);
             giveBack(std::move(csv));
         }

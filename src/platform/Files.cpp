@@ -43,11 +43,14 @@ QStringList listSpecialFiles(const QString& directory) {
     return names;
 }
 
-PendingFile::PendingFile(const QString& target) : m_target(target), m_file(std::make_unique<QFile>()) {
+PendingFile::PendingFile(const QString& target, Known known)
+    : m_target(target), m_known(known), m_file(std::make_unique<QFile>()) {
     // A symbolic link is written through, as cp does: the link stays and the file it names changes.
-    const QFileInfo link(target);
-    if (link.isSymLink())
-        m_target = link.symLinkTarget();
+    if (known != Known::New) {
+        const QFileInfo link(target);
+        if (link.isSymLink())
+            m_target = link.symLinkTarget();
+    }
     // A new file beside the target, written unbuffered so that every failure is seen.
     const QFileInfo info(m_target);
     const QString dir = info.absolutePath();
@@ -73,7 +76,8 @@ PendingFile::PendingFile(const QString& target) : m_target(target), m_file(std::
     m_temp = m_file->fileName();
 }
 
-PendingFile::PendingFile(const QString& target, const QByteArray& bytes) : PendingFile(target) {
+PendingFile::PendingFile(const QString& target, const QByteArray& bytes, Known known)
+    : PendingFile(target, known) {
     write(bytes);
     finish();
 }
@@ -149,7 +153,7 @@ void PendingFile::commit() {
     // An existing file is replaced only where it could be written in place, and keeps its
     // permissions.
     const QFileInfo old(m_target);
-    const bool replacing = old.exists();
+    const bool replacing = m_known != Known::New && old.exists();
     if (replacing) {
         const QString denied = sys::replaceDenied(m_target);
         if (!denied.isEmpty()) {
@@ -157,7 +161,7 @@ void PendingFile::commit() {
             throw writeError(m_target, denied);
         }
     }
-    const QFileDevice::Permissions permissions = old.permissions();
+    const QFileDevice::Permissions permissions = replacing ? old.permissions() : QFileDevice::Permissions();
     const bool exclusive = g_noReplace || !replacing;
     // A new file is marked before it takes its name: a run stopped from then on takes it away too.
     const StopGuard guard;
@@ -186,6 +190,28 @@ void PendingFile::commit() {
 void writeFileAtomically(const QString& path, const QByteArray& bytes) {
     // The target is the old file or the whole new one, never a part.
     PendingFile(path, bytes).commit();
+}
+
+void writeNewFileAtomically(const QString& path, const QByteArray& bytes) {
+    PendingFile(path, bytes, PendingFile::Known::New).commit();
+}
+
+FolderNames::FolderNames(const QString& directory) {
+    QDir dir(directory);
+    if (!dir.exists())
+        return;
+    dir.setFilter(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    // A broken symbolic link is an entry too (QDir::System lists it).
+    const QStringList names = dir.entryList();
+    if (names.isEmpty() && !dir.isReadable())
+        return;
+    for (const QString& name : names)
+        m_names.insert(name.toCaseFolded());
+    m_listed = true;
+}
+
+bool FolderNames::mayHold(const QString& name) const {
+    return !m_listed || m_names.contains(name.toCaseFolded());
 }
 
 bool fileExists(const QString& path) {

@@ -245,6 +245,38 @@ TEST_F(Habits, TwoRunsAtOnceNeverBothClaimOneName) {
     EXPECT_EQ(cli({"verify", pdf, a.exitCode() == 0 ? card : other, "--quiet"}).code, 0);
 }
 
+TEST_F(Habits, ACardAndAnOutputFolderDeeperThanTheClassicLimitWork) {
+    // Windows' classic limit is 260 characters; a card copied into a site's nested folders passes it.
+    QString deep = tmp.path();
+    while (deep.size() <= 300)
+        deep += QStringLiteral("/第二工区の騒音振動データ_2021年度_north-side-of-the-works");
+    const QString deepCard = deep + "/card", out = deep + "/csv", pdf = deep + "/報告書.pdf";
+    moravel::tools::writeSampleCard(deepCard, moravel::test::cardOptions(3, true));
+    ASSERT_TRUE(QFileInfo(deepCard + "/MORVEL.TXT").isFile());
+    // The same card at a short path gives what the deep one must.
+    const QString shortCard = tmp.filePath("short"), ref = tmp.filePath("ref");
+    moravel::tools::writeSampleCard(shortCard, moravel::test::cardOptions(3, true));
+    ASSERT_EQ(cli({"csv", shortCard, ref, "--all", "--quiet"}).code, 0);
+
+    CliResult r = cli({"csv", deepCard, out, "--all", "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList names = QDir(ref).entryList(QDir::Files);
+    EXPECT_EQ(names.size(), 12);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), names);
+    for (const QString& name : names)
+        EXPECT_EQ(moravel::test::readBytes(out + "/" + name), moravel::test::readBytes(ref + "/" + name))
+            << name.toStdString();
+    r = cli({"settings", deepCard, "--set", QStringLiteral("site=長い道のりの現場"), "--not-fat32-ok"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(moravel::platform::readLines(deepCard + "/MORVEL.TXT")
+                    .join(u'\n')
+                    .contains(QStringLiteral("長い道のりの現場")));
+    r = cli({"report", deepCard, pdf, "--day", "20210302", "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = cli({"verify", pdf, deepCard});
+    EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+}
+
 TEST_F(Habits, ABrokenSettingsFileIsSaidAsEveryMessageIs) {
     moravel::test::writeBytes(card + "/MORVEL.TXT", "broken\r\n");
     const CliResult r = cli({"report", card, tmp.filePath("r.png"), "--day", "20210301"});

@@ -1,5 +1,6 @@
 #include "platform/TextFile.h"
 #include "common/Errors.h"
+#include "platform/Files.h"
 #include "settings/SettingsFile.h"
 
 #include "TestSupport.h"
@@ -124,6 +125,39 @@ TEST(TextFile, AFailedWriteLeavesTheOldFile) {
     } catch (const DataError& e) {
         EXPECT_TRUE(e.text().endsWith(QStringLiteral("を読み込めません。")));
     }
+}
+
+TEST(TextFile, ANameAListingDidNotHoldIsWrittenButNeverReplacesAFileMadeMeanwhile) {
+    QTemporaryDir tmp;
+    test::writeBytes(tmp.filePath("20210301_LA.csv"), "old");
+    QDir(tmp.path()).mkdir("sub");
+    // A broken link is a name that is there.
+    QFile::link(tmp.filePath("nowhere"), tmp.filePath("link.csv"));
+    const platform::FolderNames names(tmp.path());
+    EXPECT_TRUE(names.mayHold("20210301_LA.csv"));
+    EXPECT_TRUE(names.mayHold("20210301_la.CSV")); // as a card's FAT and Windows compare names
+    EXPECT_TRUE(names.mayHold("sub"));
+#ifndef Q_OS_WIN
+    EXPECT_TRUE(names.mayHold("link.csv"));
+#endif
+    EXPECT_FALSE(names.mayHold("20210301_LV.csv"));
+    EXPECT_TRUE(platform::FolderNames(tmp.filePath("missing")).mayHold("20210301_LV.csv"));
+
+    platform::writeNewFileAtomically(tmp.filePath("20210301_LV.csv"), "new");
+    EXPECT_EQ(test::readBytes(tmp.filePath("20210301_LV.csv")), QByteArray("new"));
+    // Taken meanwhile: the file that is there stays, and nothing is left beside it.
+    EXPECT_THROW(platform::writeNewFileAtomically(tmp.filePath("20210301_LA.csv"), "newer"), DataError);
+    EXPECT_EQ(test::readBytes(tmp.filePath("20210301_LA.csv")), QByteArray("old"));
+    const QDir dir(tmp.path());
+#ifdef Q_OS_WIN
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)
+                  .size(),
+              4);
+#else
+    EXPECT_EQ(
+        dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        (QStringList{"20210301_LA.csv", "20210301_LV.csv", "link.csv", "sub"}));
+#endif
 }
 
 TEST(TextFile, ControlCodesKeepTheirNumbersInCodePage932) {
