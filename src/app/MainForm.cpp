@@ -96,7 +96,7 @@ TFmMain::TFmMain() {
     TabItem4 = new moravel::settings::SettingsPage(TabControl1);
     TabItem5 = new moravel::data::CompliancePage(TabControl1);
     TabItem6 = new moravel::graph::TimeHistoryPage(TabControl1);
-    m_cardPages = {TabItem3, TabItem2, TabItem5};
+    m_cardPages = {TabItem3, TabItem2, TabItem5, TabItem6};
     const std::array<std::pair<QWidget*, const char*>, 6> pages = {{{TabItem1, "測定項目情報"},
                                                                     {TabItem2, "グラフ"},
                                                                     {TabItem3, "数表"},
@@ -282,7 +282,7 @@ void TFmMain::ConnectPages() {
     on(TabItem2, &moravel::graph::GraphPage::vSeriesChanged, &TFmMain::CheckBoxClick2);
     on(TabItem3, &moravel::data::TablesPage::sColumnsChanged, &TFmMain::CheckBoxClickTable);
     on(TabItem3, &moravel::data::TablesPage::vColumnsChanged, &TFmMain::CheckBoxClickTable2);
-    on(TabItem3, &moravel::data::TablesPage::columnsReset, &TFmMain::RadioGroupChange);
+    connect(TabItem3, &moravel::data::TablesPage::columnsReset, this, [this] { RadioGroupChange(); });
     on(TabItem4, &moravel::settings::SettingsPage::registerWanted, &TFmMain::BtRegisterClick);
     on(TabItem4, &moravel::settings::SettingsPage::cancelWanted, &TFmMain::BtCancellClick);
     on(TabItem5, &moravel::data::CompliancePage::csvWanted, &TFmMain::BtSummaryCsvClick);

@@ -129,8 +129,6 @@ public:
     // Takes the data of a load, shows its header and messages, and runs the full reset where it
     // failed. Returns whether it succeeded.
     bool ApplyLoad(moravel::data::LoadResult&& result);
-    // The raw seconds of the day shown (in month mode the period's first day) on the page 時間変化.
-    void ShowTimeHistory();
     // The time history page at an event of the compliance page: its day, a view around it, the event
     // marked.
     void ShowEvent(const QString& stem, int first, int last);
@@ -139,8 +137,8 @@ public:
     void ShowDataError(); // "データは破損しています。"
 
     // ---- tables and the central refresh ----
-    // Shows the card on every page of it with the choices made now.
-    void RadioGroupChange();
+    // Shows the card on every page of it with the choices made now; `loaded` after a load of the days.
+    void RadioGroupChange(bool loaded = false);
     // Clears every page of the card.
     void ClearCardPages();
     void DataGridInit();
@@ -250,7 +248,8 @@ private:
     void ShowModeLayouts(bool monthMode);
     // The view of the card that the pages show, with the choices given.
     moravel::data::CardView CardViewOf(const moravel::data::DisplayChoices& choices) const;
-    // The pages that show the card, in the order they are refreshed: tables, graphs, compliance.
+    // The pages that show the card, in the order they are refreshed: tables, graphs, compliance,
+    // time history.
     QList<moravel::data::CardPage*> m_cardPages;
     moravel::data::CardData m_data;
     // The reference values of the header shown (noise, vibration), as the day file writes them.

@@ -162,8 +162,7 @@ void TFmMain::DataView() {
         if (errorFlag)
             return;
         if (ApplyLoad(moravel::data::loadDay(SelectionNow(), std::move(m_data))))
-            RadioGroupChange();
-        ShowTimeHistory();
+            RadioGroupChange(true);
         return;
     }
 
@@ -180,40 +179,13 @@ void TFmMain::DataView() {
         ShowDataError();
         return;
     }
-    const bool loaded = ApplyLoad(moravel::data::loadPeriod(SelectionNow(), std::move(m_data)));
-    ShowTimeHistory();
-    if (!loaded)
+    if (!ApplyLoad(moravel::data::loadPeriod(SelectionNow(), std::move(m_data))))
         return;
     // The refresh draws the graphs of the period; drawing them again would give the same pixels.
     const int draws = TabItem2->draws();
-    RadioGroupChange();
+    RadioGroupChange(true);
     if (TabItem2->draws() == draws)
         GraphDraw();
-}
-
-void TFmMain::ShowTimeHistory() {
-    if (errorFlag || DateNumList.isEmpty()) {
-        TabItem6->clear(QStringLiteral("データを読み込めなかったため、生データを表示しません。"));
-        return;
-    }
-    const moravel::data::Selection selection = SelectionNow();
-    const int first = selection.monthMode ? selection.first : selection.day;
-    const int last = selection.monthMode ? std::max(selection.first, selection.last) : selection.day;
-    if (first < 0 || last >= DateNumList.size()) {
-        TabItem6->clear(QStringLiteral("日を選ぶと、その日の生データ（毎秒の値）を表示します。"));
-        return;
-    }
-    // The page reads the seconds itself when it is shown: here it only learns the days.
-    moravel::graph::TimeHistorySource source;
-    source.card = QDir::fromNativeSeparators(EdSelectDir->text());
-    source.period = selection.monthMode;
-    for (int i = first; i <= last; ++i) {
-        source.stems.append(DateNumList[i]);
-        source.dayTexts.append(selection.text(i));
-    }
-    source.noiseReference = m_references[0].toInt();
-    source.vibrationReference = m_references[1].toInt();
-    TabItem6->setSource(source);
 }
 
 void TFmMain::ShowEvent(const QString& stem, int first, int last) {
@@ -246,12 +218,13 @@ void TFmMain::ClearCardPages() {
         page->clearCard(choices);
 }
 
-void TFmMain::RadioGroupChange() {
+void TFmMain::RadioGroupChange(bool loaded) {
     if (errorFlag)
         return;
     try {
         const moravel::data::DisplayChoices choices = ChoicesNow();
-        const moravel::data::CardView view = CardViewOf(choices);
+        moravel::data::CardView view = CardViewOf(choices);
+        view.loaded = loaded;
         // The tables change once, at the end of the refresh (or where an error ends it).
         std::optional<moravel::data::GridModel::Batch> batch;
         if (view.tablesFollow) {

@@ -19,6 +19,8 @@ struct CardView {
     // The tables follow the table window's channel choice, not the main window's: with 振動 chosen
     // there they keep what they show.
     bool tablesFollow = true;
+    // The view follows a load of the days, not a change of a choice on the days loaded.
+    bool loaded = false;
 };
 
 // A page of the main window that shows the card loaded. The window hands every such page the same

@@ -75,6 +75,34 @@ TimeHistoryPage::TimeHistoryPage(QWidget* parent) : QWidget(parent) {
 
 TimeHistoryPage::~TimeHistoryPage() = default;
 
+void TimeHistoryPage::showCard(const data::CardView& view) {
+    // The seconds do not change with the levels or the window chosen.
+    if (!view.loaded)
+        return;
+    const data::Selection& selection = view.choices.selection;
+    const int first = selection.monthMode ? selection.first : selection.day;
+    const int last = selection.monthMode ? std::max(selection.first, selection.last) : selection.day;
+    if (first < 0 || last >= selection.catalogue.size()) {
+        clear(QStringLiteral("日を選ぶと、その日の生データ（毎秒の値）を表示します。"));
+        return;
+    }
+    // The page reads the seconds itself when it is shown: here it only learns the days.
+    TimeHistorySource source;
+    source.card = QDir::fromNativeSeparators(selection.directory);
+    source.period = selection.monthMode;
+    for (int i = first; i <= last; ++i) {
+        source.stems.append(selection.catalogue[i]);
+        source.dayTexts.append(selection.text(i));
+    }
+    source.noiseReference = view.sReference.toInt();
+    source.vibrationReference = view.vReference.toInt();
+    setSource(source);
+}
+
+void TimeHistoryPage::clearCard(const data::DisplayChoices&) {
+    clear(QStringLiteral("データを読み込めなかったため、生データを表示しません。"));
+}
+
 void TimeHistoryPage::setSource(const TimeHistorySource& source) {
     m_source = source;
     m_index = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CardPage.h"
 #include "data/Raw.h"
 #include "graph/TimeHistory.h"
 #include "widgets/Background.h"
@@ -30,12 +31,16 @@ struct TimeHistorySource {
 // the time labels zooms to its range, Shift+drag or two clicks mark an interval whose statistics
 // stand beside the graph; ←/→ pan, +/− zoom, Home shows the day, Esc lets go of the interval.
 // A day is read when the page is shown, off the user-interface thread.
-class TimeHistoryPage : public QWidget {
+class TimeHistoryPage : public QWidget, public data::CardPage {
     Q_OBJECT
 public:
     explicit TimeHistoryPage(QWidget* parent = nullptr);
     ~TimeHistoryPage() override;
 
+    // After a load, the days loaded (in a period all of them, the first shown); a change of a choice
+    // on the same days leaves the page as the user left it.
+    void showCard(const data::CardView& view) override;
+    void clearCard(const data::DisplayChoices& choices) override;
     // The days to offer; the first is read when the page is shown.
     void setSource(const TimeHistorySource& source);
     // Nothing to show, and the line that says why.

@@ -2,6 +2,7 @@
 
 #include "data/CompliancePage.h"
 #include "graph/ImageView.h"
+#include "graph/TimeHistoryPage.h"
 #include "platform/TextFile.h"
 
 #include <QCheckBox>
@@ -103,11 +104,16 @@ TEST_F(MainWindow, ChoosingACardShowsItsEarliestDayWithTheSettingsTexts) {
 
 // A folder without days opened after a card shows nothing of that card on any page.
 TEST_F(MainWindow, AFolderWithoutDaysAfterACardLeavesNoFigureOfIt) {
-    chooseDirectory(makeCard(moravel::test::cardOptions(2)));
+    chooseDirectory(makeCard(moravel::test::cardOptions(2, true)));
     main->TabControl1->setCurrentWidget(main->TabItem5);
     ASSERT_EQ(main->TabItem5->SgSummaryS->model()->rowCount(), 1);
+    main->TabItem6->showDay(0);
     QDir(tmp.path()).mkpath("nothing");
     chooseDirectory(tmp.filePath("nothing"));
+    // Nor of its seconds.
+    EXPECT_EQ(main->TabItem6->message(),
+              QStringLiteral("データを読み込めなかったため、生データを表示しません。"));
+    EXPECT_FALSE(main->TabItem6->loading());
     EXPECT_EQ(main->TabItem5->SgSummaryS->model()->rowCount(), 0);
     EXPECT_EQ(main->TabItem5->SgSummaryV->model()->rowCount(), 0);
     EXPECT_FALSE(main->TabItem5->isEnabled());
