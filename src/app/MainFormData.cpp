@@ -208,7 +208,7 @@ moravel::data::CardView TFmMain::CardViewOf(const moravel::data::DisplayChoices&
     moravel::data::CardView view{m_data, choices, ComplianceDays, m_references[0], m_references[1]};
     // Intended: the tables follow the table window's channel choice, not this window's; with 振動
     // chosen there they keep what they show.
-    view.tablesFollow = FmDataView && FmDataView->RbS->isChecked();
+    view.tablesFollow = FmDataView && FmDataView->showsNoise();
     return view;
 }
 

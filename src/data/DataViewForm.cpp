@@ -77,6 +77,10 @@ void TFmDataView::StringGridInitMonth() {
     Grid->setCell(0, 3, QStringLiteral("Max"));
 }
 
+bool TFmDataView::showsNoise() const {
+    return RbS->isChecked();
+}
+
 void TFmDataView::showDate(const QString& text) {
     LbDate->setText(text);
 }

@@ -41,4 +41,6 @@ signals:
 public:
     // The date shown above the table: the day selected in day mode.
     void showDate(const QString& text);
+    // Whether the window shows noise (騒音), whose tables follow the main window's refresh.
+    bool showsNoise() const;
 };

@@ -123,6 +123,9 @@ void appendDayMaxima(LevelLists& day, bool constructionDay, MonthLists& hourly, 
             days.append(zero);
             continue;
         }
+        // The day's maximum is the greatest of its hours' (each entry read as a number once), and of
+        // any entry past the day's 144.
+        qint64 dayBest = 0;
         for (int h = 0; h < 24; ++h) {
             qint64 best = 0;
             for (int k = 0; k < 6; ++k) {
@@ -134,18 +137,13 @@ void appendDayMaxima(LevelLists& day, bool constructionDay, MonthLists& hourly, 
                 if (k == 0 || v > best)
                     best = v;
             }
+            if (h == 0 || best > dayBest)
+                dayBest = best;
             hours.append(QString::number(best));
         }
-        // The hourly pass has read every entry as a number already.
-        qint64 best = 0;
-        bool first = true;
-        for (const QString& text : std::as_const(list)) {
-            const qint64 whole = levelFloored(text);
-            if (first || whole > best)
-                best = whole;
-            first = false;
-        }
-        days.append(QString::number(best));
+        for (qsizetype at = 24 * 6; at < list.size(); ++at)
+            dayBest = std::max(dayBest, levelFloored(list[at]));
+        days.append(QString::number(dayBest));
     }
 }
 
