@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 #include "platform/Volume.h"
+#include "widgets/Background.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,21 +20,6 @@
 #include <thread>
 
 namespace moravel::widgets {
-
-// What the reading threads hand their results to. A thread may outlive the picker (it waits on a
-// volume that does not answer); the picker takes its name off the mailbox as it goes, and what
-// arrives later is dropped.
-struct FolderPicker::Mailbox {
-    std::mutex mutex;
-    FolderPicker* picker = nullptr;
-
-    void post(std::function<void(FolderPicker&)> deliver) {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (FolderPicker* to = picker)
-            QMetaObject::invokeMethod(
-                to, [to, deliver = std::move(deliver)] { deliver(*to); }, Qt::QueuedConnection);
-    }
-};
 
 namespace {
 
@@ -66,8 +52,7 @@ void sortNames(QStringList& names) {
 } // namespace
 
 FolderPicker::FolderPicker(QWidget* owner, const QString& caption, const QString& start)
-    : QDialog(owner), m_mailbox(std::make_shared<Mailbox>()) {
-    m_mailbox->picker = this;
+    : QDialog(owner), m_mailbox(std::make_shared<Mailbox>(this)) {
     setObjectName(QStringLiteral("FolderPicker"));
     setWindowTitle(caption);
     resize(760, 460);
@@ -166,8 +151,9 @@ FolderPicker::FolderPicker(QWidget* owner, const QString& caption, const QString
 }
 
 FolderPicker::~FolderPicker() {
-    std::lock_guard<std::mutex> lock(m_mailbox->mutex);
-    m_mailbox->picker = nullptr;
+    // A reading thread may outlive the picker (it waits on a volume that does not answer): what it
+    // hands in later is dropped.
+    m_mailbox->close();
 }
 
 void FolderPicker::setStatus(const QString& text) {
@@ -183,15 +169,14 @@ void FolderPicker::showFolder(const QString& folder) {
     setStatus(loadingText());
     m_slow.start(SlowMs);
     const quint64 request = ++m_request;
-    std::thread([mailbox = m_mailbox, folder = m_folder, request] {
+    std::thread([mailbox = m_mailbox, picker = this, folder = m_folder, request] {
         platform::FolderListing listing = platform::listFolders(folder);
-        mailbox->post([request, listing](FolderPicker& picker) {
-            picker.listed(request, listing.folders, listing.error);
-        });
+        mailbox->post(
+            [picker, request, listing] { picker->listed(request, listing.folders, listing.error); });
         // Links and untyped entries are asked one by one, after the rest is shown.
         for (const QString& name : listing.unsure)
             if (platform::isFolder(folder + QLatin1Char('/') + name))
-                mailbox->post([request, name](FolderPicker& picker) { picker.added(request, name); });
+                mailbox->post([picker, request, name] { picker->added(request, name); });
     }).detach();
 }
 
@@ -235,10 +220,9 @@ void FolderPicker::accept() {
     m_checking = path;
     m_slowCheck.start(CheckMs);
     const quint64 request = ++m_check;
-    std::thread([mailbox = m_mailbox, path, request] {
+    std::thread([mailbox = m_mailbox, picker = this, path, request] {
         const bool folder = platform::isFolder(path);
-        mailbox->post(
-            [request, path, folder](FolderPicker& picker) { picker.checked(request, path, folder); });
+        mailbox->post([picker, request, path, folder] { picker->checked(request, path, folder); });
     }).detach();
 }
 

@@ -15,6 +15,8 @@ class QToolButton;
 
 namespace moravel::widgets {
 
+class Mailbox;
+
 // The folder picker. It reads folders on threads of their own and never waits for them: a folder
 // that does not answer (a stalled network or FUSE volume beside the card) leaves its list empty with
 // a word to say so, and the picker still closes at once. It returns the folder the person typed into
@@ -34,8 +36,6 @@ public:
     void showFolder(const QString& folder);
 
     void accept() override;
-
-    struct Mailbox;
 
 signals:
     // A listing arrived and is shown (for tests and for the person's eye: "読み込み中…" goes).
