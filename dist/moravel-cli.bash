@@ -54,7 +54,7 @@ _moravel_cli() {
             --maxima-rise --format" ;;
         events) options="--day --period --channel --threshold --gap --format" ;;
         check) options="--raw" ;;
-        levels) options="--day --from --to --channel --step --format" ;;
+        levels) options="--day --period --from --to --channel --step --format" ;;
         settings) options="--set --not-fat32-ok --quiet" ;;
         verify) options="--quiet" ;;
         archive)

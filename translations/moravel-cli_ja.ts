@@ -555,48 +555,12 @@ PDFでないファイル、壊れたファイル、moravel-cli report で作ら�
         <translation>は通常のファイルではありません: 読み飛ばしました</translation>
     </message>
     <message>
-        <source>usage: moravel-cli levels CARD --day YYYYMMDD [--from HH:MM[:SS] --to HH:MM[:SS]]
-                         [--channel S|V] [--step 1s|10s|1min|10min|1h]
-                         [--format text|csv|json]
-
-Prints the raw level files of a day (.LA, .LV, one sample a second) per step: the
-valid seconds, Leq (the energy average), Lmax and its time, Lmin and L05, L10, L50,
-L90, L95, where L_N is the sample at position ceil(n*N/100) of the n valid samples
-sorted from the highest, values to a tenth. A step of 1s prints the samples.
-
-  --day YYYYMMDD           the day
-  --from, --to HH:MM[:SS]  the interval (default the whole day; --to may be 24:00)
-  --channel S|V            one channel (default both)
-  --step STEP              1s, 10s, 1min, 10min (default) or 1h
-  --format text|csv|json   a table (default), CSV in code page 932, or JSON
-</source>
-        <translation>使い方: moravel-cli levels CARD --day YYYYMMDD [--from HH:MM[:SS] --to HH:MM[:SS]]
-                         [--channel S|V] [--step 1s|10s|1min|10min|1h]
-                         [--format text|csv|json]
-
-１日の生データファイル（.LA、.LV、毎秒１つの値）を区間ごとに表示します: 有効秒数、
-Leq（エネルギー平均）、Lmax とその時刻、Lmin、L05、L10、L50、L90、L95。L_N は有効な
-n 個の値を大きい順に並べた ceil(n*N/100) 番目の値です。値は0.1単位。区間 1s では
-値そのものを表示します。
-
-  --day YYYYMMDD           日
-  --from, --to HH:MM[:SS]  区間（既定は１日全体、--to は 24:00 まで）
-  --channel S|V            一方のチャンネルだけ（既定は両方）
-  --step STEP              1s、10s、1min、10min（既定）、1h
-  --format text|csv|json   表（既定）、コードページ932のCSV、JSON
-</translation>
-    </message>
-    <message>
         <source>%1 %2: a time of day is HH:MM or HH:MM:SS</source>
         <translation>%1 %2: 時刻は HH:MM または HH:MM:SS で指定します</translation>
     </message>
     <message>
         <source>levels takes one card directory</source>
         <translation>levels にはカードのディレクトリを１つ指定します</translation>
-    </message>
-    <message>
-        <source>levels needs --day YYYYMMDD</source>
-        <translation>levels には --day YYYYMMDD が必要です</translation>
     </message>
     <message>
         <source>--step %1: the steps are 1s, 10s, 1min, 10min and 1h</source>
@@ -1263,6 +1227,51 @@ anything is wrong.
                            サンプルも表示します（誤り：終了コード 1）。また、10分
                            ごとの値が生データの統計と1 dBを超えて異なる日を情報
                            として表示します（別の日のファイルの生データ）
+</translation>
+    </message>
+    <message>
+        <source>levels needs --day YYYYMMDD or --period FIRST LAST</source>
+        <translation>levels には --day YYYYMMDD または --period FIRST LAST が必要です</translation>
+    </message>
+    <message>
+        <source>usage: moravel-cli levels CARD (--day YYYYMMDD | --period FIRST LAST)
+                         [--from HH:MM[:SS] --to HH:MM[:SS]]
+                         [--channel S|V] [--step 1s|10s|1min|10min|1h]
+                         [--format text|csv|json]
+
+Prints the raw level files of a day (.LA, .LV, one sample a second) per step: the
+valid seconds, Leq (the energy average), Lmax and its time, Lmin and L05, L10, L50,
+L90, L95, where L_N is the sample at position ceil(n*N/100) of the n valid samples
+sorted from the highest, values to a tenth. A step of 1s prints the samples.
+A period prints its measured days one after another, each under its date (CSV: one
+heading; JSON: one object with the list of the days).
+
+  --day YYYYMMDD           the day
+  --period FIRST LAST      the measured days from FIRST to LAST (a card&apos;s at most
+                           31, an archived site&apos;s any number)
+  --from, --to HH:MM[:SS]  the interval (default the whole day; --to may be 24:00)
+  --channel S|V            one channel (default both)
+  --step STEP              1s, 10s, 1min, 10min (default) or 1h
+  --format text|csv|json   a table (default), CSV in code page 932, or JSON
+</source>
+        <translation>使い方: moravel-cli levels CARD (--day YYYYMMDD | --period FIRST LAST)
+                         [--from HH:MM[:SS] --to HH:MM[:SS]]
+                         [--channel S|V] [--step 1s|10s|1min|10min|1h]
+                         [--format text|csv|json]
+
+１日の生データファイル（.LA、.LV、毎秒１つの値）を区間ごとに表示します: 有効秒数、
+Leq（エネルギー平均）、Lmax とその時刻、Lmin、L05、L10、L50、L90、L95。L_N は有効な
+n 個の値を大きい順に並べた ceil(n*N/100) 番目の値です。値は0.1単位。区間 1s では
+値そのものを表示します。期間では測定日を１日ずつ順に、日付の下に表示します（CSV は
+見出し１行、JSON は日の一覧を持つ１つのオブジェクト）。
+
+  --day YYYYMMDD           日
+  --period FIRST LAST      FIRST から LAST までの測定日（カードでは31日まで、
+                           アーカイブの現場では何日でも）
+  --from, --to HH:MM[:SS]  区間（既定は１日全体、--to は 24:00 まで）
+  --channel S|V            一方のチャンネルだけ（既定は両方）
+  --step STEP              1s、10s、1min、10min（既定）、1h
+  --format text|csv|json   表（既定）、コードページ932のCSV、JSON
 </translation>
     </message>
 </context>

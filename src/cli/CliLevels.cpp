@@ -118,10 +118,11 @@ struct LevelsAsked {
 LevelsAsked levelsAsked(const Arguments& a) {
     if (a.positional.size() != 1)
         throw UsageError{Cli::tr("levels takes one card directory")};
-    if (!a.has("--day"))
-        throw UsageError{Cli::tr("levels needs --day YYYYMMDD")};
+    if (a.has("--day") == a.has("--period"))
+        throw UsageError{Cli::tr("levels needs --day YYYYMMDD or --period FIRST LAST")};
     LevelsAsked r;
-    r.stem = dayStem(QStringLiteral("--day"), a.value("--day"));
+    if (a.has("--day"))
+        r.stem = dayStem(QStringLiteral("--day"), a.value("--day"));
     r.format = formatOption(a);
     r.stepName = a.has("--step") ? a.value("--step") : QStringLiteral("10min");
     for (const auto& s : Steps)
@@ -207,55 +208,106 @@ QByteArray levelsText(const LevelsAsked& r, const QList<Channel>& channels) {
 } // namespace
 
 static int commandLevels(const Arguments& a) {
-    const LevelsAsked r = levelsAsked(a);
-    // A card's folder as given; an archived site's day given back into a folder of the run.
+    LevelsAsked r = levelsAsked(a);
+    // A card's folder as given; an archived site's days given back into a folder of the run.
     QString path = a.positional[0];
-    std::optional<Card> archived;
-    if (path.startsWith(QLatin1String(ArchivePrefix))) {
-        archived.emplace(cardOf(path, a));
-        path = archived->directory;
+    std::optional<Card> card;
+    QStringList stems{r.stem};
+    if (a.has("--period") || path.startsWith(QLatin1String(ArchivePrefix))) {
+        card.emplace(cardOf(path, a));
+        path = card->directory;
+        if (a.has("--period"))
+            stems = selectedStems(*card, a);
     } else {
         requireCardDirectory(path);
     }
-    const data::RawDay day = data::loadRawDay(path, r.stem);
-    QList<Channel> channels;
-    if (r.only != u"V")
-        channels.append({"S", Cli::tr("noise S"), &day.s});
-    if (r.only != u"S")
-        channels.append({"V", Cli::tr("vibration V"), &day.v});
-    bool any = false;
+    const bool period = a.has("--period");
+    const platform::StreamText kind =
+        r.format == u"csv" ? platform::StreamText::Cp932 : platform::StreamText::Utf8;
+    auto writeStream = [kind](const QByteArray& bytes) { platform::writeStream(stdout, bytes, kind); };
+    bool anyDay = false;
     bool failed = false; // a raw file that is there could not be read: the output is not complete
-    for (const Channel& c : channels) {
-        if (c.raw->empty())
-            err(QStringLiteral("moravel-cli: ") + c.raw->reason);
-        any = any || !c.raw->empty();
-        failed = failed || c.raw->failed();
+    // Day after day, each written as it is read: a long period is never held whole.
+    if (period && r.format == u"json")
+        writeStream(
+            QStringLiteral("{\"first\": %1, \"last\": %2, \"days\": [")
+                .arg(jsonString(data::isoDate(stems.first())), jsonString(data::isoDate(stems.last())))
+                .toUtf8());
+    for (int k = 0; k < stems.size(); ++k) {
+        r.stem = stems[k];
+        const data::RawDay day = data::loadRawDay(path, r.stem);
+        QList<Channel> channels;
+        if (r.only != u"V")
+            channels.append({"S", Cli::tr("noise S"), &day.s});
+        if (r.only != u"S")
+            channels.append({"V", Cli::tr("vibration V"), &day.v});
+        bool any = false;
+        for (const Channel& c : channels) {
+            if (c.raw->empty())
+                err(QStringLiteral("moravel-cli: ") + c.raw->reason);
+            any = any || !c.raw->empty();
+            failed = failed || c.raw->failed();
+        }
+        anyDay = anyDay || any;
+        QByteArray bytes;
+        if (r.format == u"json") {
+            bytes = levelsJson(day, r.only, r.stem, r.from, r.to, r.step, r.stepName);
+            if (period) {
+                bytes.chop(1); // each day's object in the list, not a line of its own
+                if (k > 0)
+                    bytes.prepend(", ");
+            } else if (!any) {
+                continue;
+            }
+        } else if (any) {
+            if (r.format == u"csv") {
+                bytes = levelsCsv(r, channels);
+                // One heading for the whole period: every row names its day.
+                if (k > 0 && period)
+                    bytes = bytes.mid(bytes.indexOf("\r\n") + 2);
+            } else {
+                bytes = levelsText(r, channels);
+                // A period's days each under its date.
+                if (period)
+                    bytes.prepend(((k > 0 ? QStringLiteral("\n") : QString()) +
+                                   QDate::fromString(r.stem, QStringLiteral("yyyyMMdd"))
+                                       .toString(QStringLiteral("yyyy/MM/dd")) +
+                                   QStringLiteral("\n\n"))
+                                      .toUtf8());
+            }
+        }
+        writeStream(bytes);
     }
-    if (!any)
-        return 1;
-    const QByteArray bytes = r.format == u"csv" ? levelsCsv(r, channels)
-                             : r.format == u"json"
-                                 ? levelsJson(day, r.only, r.stem, r.from, r.to, r.step, r.stepName)
-                                 : levelsText(r, channels);
-    platform::writeStream(stdout, bytes,
-                          r.format == u"csv" ? platform::StreamText::Cp932 : platform::StreamText::Utf8);
-    return failed ? 1 : 0;
+    if (period && r.format == u"json")
+        writeStream("]}\n");
+    return failed || !anyDay ? 1 : 0;
 }
 
 Command levelsCommand() {
     return {"levels",
-            {{"--day", 1}, {"--from", 1}, {"--to", 1}, {"--channel", 1}, {"--step", 1}, {"--format", 1}},
+            {{"--day", 1},
+             {"--period", 2},
+             {"--from", 1},
+             {"--to", 1},
+             {"--channel", 1},
+             {"--step", 1},
+             {"--format", 1}},
             commandLevels,
             [] {
                 return Cli::tr(
-                    "usage: moravel-cli levels CARD --day YYYYMMDD [--from HH:MM[:SS] --to HH:MM[:SS]]\n"
+                    "usage: moravel-cli levels CARD (--day YYYYMMDD | --period FIRST LAST)\n"
+                    "                         [--from HH:MM[:SS] --to HH:MM[:SS]]\n"
                     "                         [--channel S|V] [--step 1s|10s|1min|10min|1h]\n"
                     "                         [--format text|csv|json]\n\n"
                     "Prints the raw level files of a day (.LA, .LV, one sample a second) per step: the\n"
                     "valid seconds, Leq (the energy average), Lmax and its time, Lmin and L05, L10, L50,\n"
                     "L90, L95, where L_N is the sample at position ceil(n*N/100) of the n valid samples\n"
-                    "sorted from the highest, values to a tenth. A step of 1s prints the samples.\n\n"
+                    "sorted from the highest, values to a tenth. A step of 1s prints the samples.\n"
+                    "A period prints its measured days one after another, each under its date (CSV: one\n"
+                    "heading; JSON: one object with the list of the days).\n\n"
                     "  --day YYYYMMDD           the day\n"
+                    "  --period FIRST LAST      the measured days from FIRST to LAST (a card's at most\n"
+                    "                           31, an archived site's any number)\n"
                     "  --from, --to HH:MM[:SS]  the interval (default the whole day; --to may be 24:00)\n"
                     "  --channel S|V            one channel (default both)\n"
                     "  --step STEP              1s, 10s, 1min, 10min (default) or 1h\n"

@@ -209,6 +209,13 @@ TEST_P(CliArchive, APeriodOfAnArchivedSiteMayBeLongerThanACardsMonth) {
     ASSERT_EQ(days.size(), 35);
     EXPECT_EQ(days.first().toObject()["date"].toString(), u"2024-04-01");
     EXPECT_EQ(days.last().toObject()["date"].toString(), u"2024-05-05");
+    // So the raw seconds, day after day (this card has none: each day says so, and the run fails).
+    c = run(QStringList{"levels", "archive:long", "--format", "json"} + period);
+    EXPECT_EQ(c.code, 1);
+    const QJsonArray levelDays = QJsonDocument::fromJson(c.out.toUtf8()).object()["days"].toArray();
+    ASSERT_EQ(levelDays.size(), 35);
+    EXPECT_EQ(levelDays.last().toObject()["channels"].toObject()["S"].toObject()["reason"].toString(),
+              u"20240505.LA がありません。");
     // The days of a card's month are those the card gives.
     c = run(QStringList{"summary", "archive:long", "--format", "json", "--period", "20240410", "20240420"});
     EXPECT_EQ(c.out, cli({"summary", card, "--format", "json", "--period", "20240410", "20240420"}).out);
