@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 namespace moravel::data {
 
@@ -27,6 +28,44 @@ constexpr int MaxPeriodHours = 24 * MaxPeriodDays; // 744
 using DailyMaxima = std::array<std::array<QString, MaxPeriodDays>, LevelStatCount>;
 // Hourly maxima of a period: [LevelStat][24 * day + hour], whole numbers as text.
 using HourlyMaxima = std::array<std::array<QString, MaxPeriodHours>, LevelStatCount>;
+
+// A large array kept on the heap, so that what holds it moves in a moment: a day's load hands the
+// card's data on four times, and the maxima of a period are some 14,000 texts. A copy copies the
+// array; one moved from holds an empty array again when it is next used.
+template <typename T> class Boxed {
+public:
+    Boxed() = default;
+    Boxed(const Boxed& other) : m_array(other.m_array ? std::make_unique<T>(*other.m_array) : nullptr) {}
+    Boxed& operator=(const Boxed& other) {
+        if (this != &other)
+            m_array = other.m_array ? std::make_unique<T>(*other.m_array) : nullptr;
+        return *this;
+    }
+    Boxed(Boxed&&) noexcept = default;
+    Boxed& operator=(Boxed&&) noexcept = default;
+    ~Boxed() = default;
+
+    T& operator*() {
+        if (!m_array)
+            m_array = std::make_unique<T>();
+        return *m_array;
+    }
+    const T& operator*() const {
+        static const T empty{};
+        return m_array ? *m_array : empty;
+    }
+    auto& operator[](std::size_t i) { return (**this)[i]; }
+    const auto& operator[](std::size_t i) const { return (**this)[i]; }
+    auto& at(std::size_t i) { return (**this).at(i); }
+    const auto& at(std::size_t i) const { return (**this).at(i); }
+    auto begin() { return (**this).begin(); }
+    auto end() { return (**this).end(); }
+    auto begin() const { return (**this).begin(); }
+    auto end() const { return (**this).end(); }
+
+private:
+    std::unique_ptr<T> m_array; // made when first used
+};
 
 // The values of the 144 intervals of a day per LevelStat, as numbers; NaN where an interval holds
 // none (a missing row, "---.-", an empty field).

@@ -22,8 +22,8 @@ struct CardData {
     // What stands in each interval of LA_List and LV_List (of the day last gathered).
     DayEntries LA_Entries{}, LV_Entries{};
     MonthLists LA_ListMaxListG, LV_ListMaxListG, LA_ListMaxList, LV_ListMaxList;
-    DailyMaxima LA_ListMax, LV_ListMax;
-    HourlyMaxima LA_ListMaxG, LV_ListMaxG;
+    Boxed<DailyMaxima> LA_ListMax, LV_ListMax;
+    Boxed<HourlyMaxima> LA_ListMaxG, LV_ListMaxG;
 };
 
 // What the main window has selected when it loads: the card directory with its catalogue, the mode

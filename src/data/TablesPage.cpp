@@ -209,8 +209,8 @@ void TablesPage::Show(const CardData& data, const DisplayChoices& choices) {
     request.vStat = choices.vStat;
     request.sColumns = choices.sColumns;
     request.vColumns = choices.vColumns;
-    request.la = &data.LA_ListMax;
-    request.lv = &data.LV_ListMax;
+    request.la = &*data.LA_ListMax;
+    request.lv = &*data.LV_ListMax;
     const MonthTable table = monthTable(request);
     DataGridReset();
     for (int c = 1; c <= 9; ++c)

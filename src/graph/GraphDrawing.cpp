@@ -312,7 +312,7 @@ SeriesDrawing seriesDrawing(const data::DisplayChoices& choices, const data::Car
     const bool s = channel == 0;
     if (choices.monthMode()) {
         d.form = SeriesDrawing::MonthLines;
-        d.hourly = s ? &data.LA_ListMaxG : &data.LV_ListMaxG;
+        d.hourly = s ? &*data.LA_ListMaxG : &*data.LV_ListMaxG;
         d.days = choices.periodDays();
         d.series = choices.series(channel);
     } else if (choices.lines) {

@@ -168,7 +168,7 @@ const std::array<data::Entry, data::SlotsPerDay>& dayEntries(const ReportInputs&
 const data::DailyMaxima* dailyMaxima(const ReportInputs& in, int channel) {
     if (!in.data)
         return nullptr;
-    return channel == 0 ? &in.data->LA_ListMax : &in.data->LV_ListMax;
+    return channel == 0 ? &*in.data->LA_ListMax : &*in.data->LV_ListMax;
 }
 
 graph::SeriesDrawing channelDrawing(const ReportInputs& in, int channel) {

@@ -17,8 +17,8 @@ namespace {
 struct Data {
     moravel::data::CardData card;
     moravel::data::LevelLists &la = card.LA_List, &lv = card.LV_List;
-    moravel::data::DailyMaxima &laMax = card.LA_ListMax, &lvMax = card.LV_ListMax;
-    moravel::data::HourlyMaxima &laMaxG = card.LA_ListMaxG, &lvMaxG = card.LV_ListMaxG;
+    moravel::data::DailyMaxima &laMax = *card.LA_ListMax, &lvMax = *card.LV_ListMax;
+    moravel::data::HourlyMaxima &laMaxG = *card.LA_ListMaxG, &lvMaxG = *card.LV_ListMaxG;
 
     Data() {
         for (auto* lists : {&la, &lv})
