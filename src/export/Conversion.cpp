@@ -305,7 +305,7 @@ private:
         startMore();
         // The output folder is listed once: a name it does not hold is written without looking it
         // up again (on Wine a look-up of a missing name reads the whole folder, file after file).
-        const platform::FolderNames present(m_in.saveDirectory);
+        platform::FolderNames present(m_in.saveDirectory);
         for (int k = 0; k < paths.size(); ++k) {
             progress(paths[k]);
             QByteArray csv = ahead.front().get();
@@ -313,9 +313,10 @@ private:
             startMore();
             const QString name = outputName(paths[k]);
             const QString file = target(name);
-            if (!present.mayHold(name))
+            if (!present.mayHold(name)) {
                 platform::writeNewFileAtomically(file, csv);
-            else if (!platform::fileExists(file) || mayReplace(file))
+                present.add(name);
+            } else if (!platform::fileExists(file) || mayReplace(file))
                 platform::writeFileAtomically(file, csv);
             giveBack(std::move(csv));
         }

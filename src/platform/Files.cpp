@@ -210,6 +210,10 @@ FolderNames::FolderNames(const QString& directory) {
     m_listed = true;
 }
 
+void FolderNames::add(const QString& name) {
+    m_names.insert(name.toCaseFolded());
+}
+
 bool FolderNames::mayHold(const QString& name) const {
     return !m_listed || m_names.contains(name.toCaseFolded());
 }

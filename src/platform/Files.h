@@ -45,6 +45,8 @@ public:
     // Whether the folder may hold an entry of that name (false only where the listing says it holds
     // none).
     bool mayHold(const QString& name) const;
+    // A name given since the listing.
+    void add(const QString& name);
 
 private:
     bool m_listed = false;
