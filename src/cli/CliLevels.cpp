@@ -225,7 +225,7 @@ static int commandLevels(const Arguments& a) {
     const platform::StreamText kind =
         r.format == u"csv" ? platform::StreamText::Cp932 : platform::StreamText::Utf8;
     auto writeStream = [kind](const QByteArray& bytes) { platform::writeStream(stdout, bytes, kind); };
-    bool anyDay = false;
+    bool anyDay = false; // a day of the period had a raw file of a channel asked for
     bool failed = false; // a raw file that is there could not be read: the output is not complete
     // Day after day, each written as it is read: a long period is never held whole.
     if (period && r.format == u"json")
@@ -248,6 +248,8 @@ static int commandLevels(const Arguments& a) {
             any = any || !c.raw->empty();
             failed = failed || c.raw->failed();
         }
+        // Whether a day before this one was written (a day without raw files writes nothing).
+        const bool written = anyDay;
         anyDay = anyDay || any;
         QByteArray bytes;
         if (r.format == u"json") {
@@ -263,13 +265,13 @@ static int commandLevels(const Arguments& a) {
             if (r.format == u"csv") {
                 bytes = levelsCsv(r, channels);
                 // One heading for the whole period: every row names its day.
-                if (k > 0 && period)
+                if (written)
                     bytes = bytes.mid(bytes.indexOf("\r\n") + 2);
             } else {
                 bytes = levelsText(r, channels);
                 // A period's days each under its date.
                 if (period)
-                    bytes.prepend(((k > 0 ? QStringLiteral("\n") : QString()) +
+                    bytes.prepend(((written ? QStringLiteral("\n") : QString()) +
                                    QDate::fromString(r.stem, QStringLiteral("yyyyMMdd"))
                                        .toString(QStringLiteral("yyyy/MM/dd")) +
                                    QStringLiteral("\n\n"))

@@ -74,28 +74,28 @@ TEST(CliLevels, APeriodGivesItsDaysOneAfterAnother) {
     QTemporaryDir tmp;
     const QString card = tmp.filePath("card");
     moravel::tools::writeSampleCard(card, moravel::test::cardOptions(3, true));
-    // Noise seconds worked out by hand: the 1st as the one-file card above, the 2nd two seconds of 40.0,
-    // the 3rd none at all.
+    // Noise seconds worked out by hand: the 1st none at all, the 2nd as the one-file card above, the 3rd
+    // two seconds of 40.0.
     const QStringList header = moravel::tools::sampleHeader(QStringLiteral("1111100"));
-    moravel::test::writeDeviceFile(card + "/20210301.LA",
-                                   header + QStringList{QString(),
-                                                        "2021/03/01 10:00,060.0,070.0,---.-,050.0,060.0",
-                                                        "2021/03/01 10:00:10,080.0"});
+    QFile::remove(card + "/20210301.LA");
     moravel::test::writeDeviceFile(card + "/20210302.LA",
-                                   header + QStringList{QString(), "2021/03/02 10:00,040.0,040.0"});
-    QFile::remove(card + "/20210303.LA");
+                                   header + QStringList{QString(),
+                                                        "2021/03/02 10:00,060.0,070.0,---.-,050.0,060.0",
+                                                        "2021/03/02 10:00:10,080.0"});
+    moravel::test::writeDeviceFile(card + "/20210303.LA",
+                                   header + QStringList{QString(), "2021/03/03 10:00,040.0,040.0"});
     const QStringList period{"levels", card,       "--period", "20210301", "20210303",  "--from", "10:00",
                              "--to",   "10:00:10", "--step",   "10s",      "--channel", "S"};
 
     auto r = cli(period);
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, "2021/03/01\n\nnoise S\n"
+    EXPECT_EQ(r.out, "2021/03/02\n\nnoise S\n"
                      "time      valid   Leq  Lmax  at        Lmin   L05   L10   L50   L90   L95\n"
                      "10:00:00      4  64.8  70.0  10:00:01  50.0  70.0  70.0  60.0  50.0  50.0\n"
-                     "\n2021/03/02\n\nnoise S\n"
+                     "\n2021/03/03\n\nnoise S\n"
                      "time      valid   Leq  Lmax  at        Lmin   L05   L10   L50   L90   L95\n"
                      "10:00:00      2  40.0  40.0  10:00:00  40.0  40.0  40.0  40.0  40.0  40.0\n");
-    EXPECT_EQ(r.err, QStringLiteral("moravel-cli: 20210303.LA がありません。\n"));
+    EXPECT_EQ(r.err, QStringLiteral("moravel-cli: 20210301.LA がありません。\n"));
 
     // CSV: one heading, every row naming its day.
     QProcess p;
@@ -104,8 +104,8 @@ TEST(CliLevels, APeriodGivesItsDaysOneAfterAnother) {
     EXPECT_EQ(p.readAllStandardOutput(),
               moravel::platform::encodeCp932(
                   QStringLiteral("日時,チャンネル,有効秒数,Leq,Lmax,Lmax時刻,Lmin,L05,L10,L50,L90,L95\r\n")) +
-                  "2021/03/01 10:00:00,S,4,64.8,70.0,10:00:01,50.0,70.0,70.0,60.0,50.0,50.0\r\n"
-                  "2021/03/02 10:00:00,S,2,40.0,40.0,10:00:00,40.0,40.0,40.0,40.0,40.0,40.0\r\n");
+                  "2021/03/02 10:00:00,S,4,64.8,70.0,10:00:01,50.0,70.0,70.0,60.0,50.0,50.0\r\n"
+                  "2021/03/03 10:00:00,S,2,40.0,40.0,10:00:00,40.0,40.0,40.0,40.0,40.0,40.0\r\n");
 
     // JSON: one document whose days are each as --day gives it, also the day without a file.
     r = cli(period + QStringList{"--format", "json"});
@@ -115,19 +115,16 @@ TEST(CliLevels, APeriodGivesItsDaysOneAfterAnother) {
     EXPECT_EQ(json["last"].toString(), u"2021-03-03");
     const QJsonArray days = json["days"].toArray();
     ASSERT_EQ(days.size(), 3);
-    const auto day = [&](const char* stem) {
-        return QJsonDocument::fromJson(
-                   cli({"levels", card, "--day", stem, "--from", "10:00", "--to", "10:00:10", "--step", "10s",
-                        "--channel", "S", "--format", "json"})
-                       .out.toUtf8())
-            .object();
-    };
-    EXPECT_EQ(days[0].toObject(), day("20210301"));
+    EXPECT_EQ(days[0].toObject()["channels"].toObject()["S"].toObject()["reason"].toString(),
+              QStringLiteral("20210301.LA がありません。"));
+    EXPECT_EQ(days[1].toObject(),
+              QJsonDocument::fromJson(cli({"levels", card, "--day", "20210302", "--from", "10:00", "--to",
+                                           "10:00:10", "--step", "10s", "--channel", "S", "--format", "json"})
+                                          .out.toUtf8())
+                  .object());
     EXPECT_EQ(
-        days[1].toObject()["channels"].toObject()["S"].toObject()["steps"].toArray()[0].toObject()["leq"],
+        days[2].toObject()["channels"].toObject()["S"].toObject()["steps"].toArray()[0].toObject()["leq"],
         40.0);
-    EXPECT_EQ(days[2].toObject()["channels"].toObject()["S"].toObject()["reason"].toString(),
-              QStringLiteral("20210303.LA がありません。"));
 
     // A card's period holds at most 31 measured days; a day not measured is no end of one.
     r = cli({"levels", card, "--period", "20210301", "20210304"});
