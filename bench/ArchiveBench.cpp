@@ -4,6 +4,8 @@
 #include "BenchSupport.h"
 
 #include "archive/Archive.h"
+#include "data/Catalogue.h"
+#include "export/Csv.h"
 #include "platform/Files.h"
 #include "platform/TextFile.h"
 
@@ -31,6 +33,25 @@ QStringList cardFiles(const QString& card) {
     for (const QString& name : platform::listFiles(card))
         paths.append(QDir(card).filePath(name));
     return paths;
+}
+
+// A new database of the PostgreSQL server MORAVEL_BENCH_ARCHIVE_PG names: its URI, empty where no
+// server is named.
+QString newDatabase(const QString& name) {
+    const QString server = qEnvironmentVariable("MORAVEL_BENCH_ARCHIVE_PG");
+    if (server.isEmpty())
+        return {};
+    auto admin = archive::openPostgres(server);
+    admin->script(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    admin->script(QStringLiteral("CREATE DATABASE %1").arg(name));
+    const int slash = static_cast<int>(server.indexOf(u'/', static_cast<int>(qstrlen("postgresql://"))));
+    const int query = static_cast<int>(server.indexOf(u'?'));
+    return server.left(slash + 1) + name + (query < 0 ? QString() : server.mid(query));
+}
+
+void dropDatabase(const QString& name) {
+    archive::openPostgres(qEnvironmentVariable("MORAVEL_BENCH_ARCHIVE_PG"))
+        ->script(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
 }
 
 // The baseline: every file of the card read and its SHA-256 made, nothing more.
@@ -94,22 +115,67 @@ void ImportPostgres(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const QString database = QStringLiteral("moravel_bench_%1").arg(++run);
-        auto admin = archive::openPostgres(server);
-        admin->script(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database));
-        admin->script(QStringLiteral("CREATE DATABASE %1").arg(database));
-        QString uri = server;
-        const int slash = static_cast<int>(uri.indexOf(u'/', static_cast<int>(qstrlen("postgresql://"))));
-        const int query = static_cast<int>(uri.indexOf(u'?'));
-        uri = uri.left(slash + 1) + database + (query < 0 ? QString() : uri.mid(query));
+        const QString uri = newDatabase(database);
         state.ResumeTiming();
         archive::Archive::open(archive::locate(uri), true, true)
             ->importCard(card, QStringLiteral("bench"), QStringLiteral("bench"));
         state.PauseTiming();
-        admin->script(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
+        dropDatabase(database);
         state.ResumeTiming();
     }
 }
 
+// What an import works out of each day beyond storing it: the record the compliance check takes,
+// with the maxima and events of its raw seconds.
+void DayRecordsOfTheCard(benchmark::State& state) {
+    const QString card = benchCard();
+    const QStringList days = data::catalogueFromNames(platform::listFiles(card));
+    for (auto _ : state)
+        for (const QString& day : days)
+            benchmark::DoNotOptimize(archive::Archive::dayFacts(card, day).record);
+}
+
+// The compliance summary of every day of a site, judged from the records the archive at `where`
+// keeps (as `summary archive:SITE --period FIRST LAST --format csv`, without starting the program).
+void summaryOfTheSite(benchmark::State& state, const QString& where) {
+    const QString card = benchCard();
+    const QStringList days = data::catalogueFromNames(platform::listFiles(card));
+    archive::Archive::open(archive::locate(where), true, true)
+        ->importCard(card, QStringLiteral("bench"), QStringLiteral("bench"));
+    for (auto _ : state) {
+        auto archive = archive::Archive::open(archive::locate(where), false, false);
+        const auto records =
+            archive->dayRecords(QStringLiteral("bench"), days.first(), days.last(), data::DefaultMaximaRise);
+        if (!records || records->size() != days.size()) {
+            state.SkipWithError("the archive kept no record of some day");
+            return;
+        }
+        const data::Compliance c =
+            data::complianceOf(*records, data::TimeWindow(), L05, L10, days.first(), days.last());
+        benchmark::DoNotOptimize(csv::complianceCsv(c));
+    }
+    state.counters["days"] = static_cast<double>(days.size());
+}
+
+void SummaryOfTheSiteFromSqlite(benchmark::State& state) {
+    QTemporaryDir dir;
+    summaryOfTheSite(state, dir.filePath(QStringLiteral("archive.sqlite")));
+}
+
+void SummaryOfTheSiteFromPostgres(benchmark::State& state) {
+    const QString name = QStringLiteral("moravel_bench_summary");
+    const QString uri = newDatabase(name);
+    if (uri.isEmpty()) {
+        state.SkipWithError("MORAVEL_BENCH_ARCHIVE_PG names no server");
+        return;
+    }
+    summaryOfTheSite(state, uri);
+    dropDatabase(name);
+}
+
+BENCHMARK(DayRecordsOfTheCard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(SummaryOfTheSiteFromSqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SummaryOfTheSiteFromPostgres)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadAndHash)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(ImportSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(ReimportSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -1,10 +1,12 @@
 #include "archive/Archive.h"
 
 #include "archive/Packing.h"
+#include "archive/Records.h"
 
 #include "common/Errors.h"
 #include "data/Catalogue.h"
 #include "data/Loading.h"
+#include "data/Raw.h"
 #include "platform/Files.h"
 #include "platform/Places.h"
 #include "platform/TextFile.h"
@@ -14,6 +16,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -45,6 +48,13 @@ CREATE TABLE days (site_id BIGINT NOT NULL REFERENCES sites(id), day TEXT NOT NU
 CREATE TABLE entries (site_id BIGINT NOT NULL REFERENCES sites(id), day TEXT NOT NULL,
   channel TEXT NOT NULL, seq BIGINT NOT NULL, row_text TEXT NOT NULL,
   PRIMARY KEY (site_id, day, channel, seq));
+)";
+
+// What the second form added: each sound day's record as the compliance check takes it, the maxima
+// found with the rise `rise`; %1 is the bytes type.
+const char* const Form2 = R"(
+CREATE TABLE day_records (site_id BIGINT NOT NULL REFERENCES sites(id), day TEXT NOT NULL,
+  rise BIGINT NOT NULL, record %1 NOT NULL, PRIMARY KEY (site_id, day));
 )";
 
 QString sha256Hex(const QByteArray& bytes) {
@@ -173,7 +183,7 @@ QString siteNameOfCard(const QString& directory) {
 
 std::unique_ptr<Archive> Archive::open(const Location& where, bool write, bool create) {
     if (where.server)
-        return std::unique_ptr<Archive>(new Archive(openPostgres(where.text)));
+        return std::unique_ptr<Archive>(new Archive(openPostgres(where.text), QString()));
     const QFileInfo file(where.text);
     if (!file.exists() && !create)
         throw ArchiveError{
@@ -195,7 +205,8 @@ std::unique_ptr<Archive> Archive::open(const Location& where, bool write, bool c
             QDir().mkpath(file.absolutePath());
     }
     return std::unique_ptr<Archive>(
-        new Archive(openSqlite(QDir::toNativeSeparators(where.text), create && write, readOnly)));
+        new Archive(openSqlite(QDir::toNativeSeparators(where.text), create && write, readOnly),
+                    file.absoluteFilePath()));
 }
 
 void Archive::init() {
@@ -209,18 +220,53 @@ void Archive::init() {
                    .isEmpty();
     if (!hasSchema) {
         m_db->script(QString::fromLatin1(Schema).arg(m_db->serialKey(), m_db->bytesType()));
-        // The stored files are compressed already: the server is not to try again.
+        m_db->script(QString::fromLatin1(Form2).arg(m_db->bytesType()));
+        // The stored files are compressed already, and a day's record is read often: the server is
+        // not to compress either.
         if (m_db->engine() == u"postgresql")
-            m_db->script(QStringLiteral("ALTER TABLE contents ALTER COLUMN packed SET STORAGE EXTERNAL"));
+            m_db->script(QStringLiteral("ALTER TABLE contents ALTER COLUMN packed SET STORAGE EXTERNAL; "
+                                        "ALTER TABLE day_records ALTER COLUMN record SET STORAGE EXTERNAL"));
         m_db->exec(QStringLiteral("INSERT INTO moravel_archive (version) VALUES (?)"), {SchemaVersion});
         tx.commit();
         return;
     }
     tx.commit();
-    requireSchema();
+    if (requireSchema() < SchemaVersion)
+        upgrade();
 }
 
-void Archive::requireSchema() {
+void Archive::upgrade() {
+    if (!m_file.isEmpty()) {
+        // A copy of the archive as it was, beside it: the engine's own copy, whole also where
+        // the last imports are still in its journal.
+        QString copy = m_file + QStringLiteral(".form1");
+        for (int n = 2; QFileInfo::exists(copy); ++n)
+            copy = m_file + QStringLiteral(".form1-%1").arg(n);
+        m_db->exec(QStringLiteral("VACUUM INTO ?"), {QDir::toNativeSeparators(copy)});
+    }
+    Transaction tx(*m_db, true);
+    // Another run may have brought it up meanwhile.
+    if (requireSchema() >= SchemaVersion)
+        return;
+    m_db->script(QString::fromLatin1(Form2).arg(m_db->bytesType()));
+    if (m_db->engine() == u"postgresql")
+        m_db->script(QStringLiteral("ALTER TABLE day_records ALTER COLUMN record SET STORAGE EXTERNAL"));
+    for (const Row& r : m_db->query(
+             QStringLiteral("SELECT site_id, day FROM days WHERE damaged = '' ORDER BY site_id, day"))) {
+        const qint64 site = r[0].toLongLong();
+        const QString day = r[1].toString();
+        const auto folder = shownDay(site, day);
+        const DayFacts facts = dayFacts(folder->path(), day);
+        if (facts.damaged.isEmpty() && facts.record)
+            m_db->exec(
+                QStringLiteral("INSERT INTO day_records (site_id, day, rise, record) VALUES (?, ?, ?, ?)"),
+                {site, day, data::DefaultMaximaRise, *facts.record});
+    }
+    m_db->exec(QStringLiteral("UPDATE moravel_archive SET version = ?"), {SchemaVersion});
+    tx.commit();
+}
+
+int Archive::requireSchema() {
     QList<Row> rows;
     try {
         rows = m_db->query(QStringLiteral("SELECT version FROM moravel_archive"));
@@ -237,6 +283,7 @@ void Archive::requireSchema() {
                 .arg(SchemaVersion)};
     if (version < 1)
         throw ArchiveError{QStringLiteral("%1: this is no archive of Moravel").arg(name())};
+    return static_cast<int>(version);
 }
 
 QByteArray Archive::content(const QString& sha256) {
@@ -258,27 +305,43 @@ qint64 Archive::siteId(const QString& site) {
     return rows[0][0].toLongLong();
 }
 
-QString Archive::storeDayFacts(qint64 site, const QString& day, const QString& directory, bool replace) {
-    QStringList lac, lvc;
-    QString damaged;
+Archive::DayFacts Archive::dayFacts(const QString& directory, const QString& day) {
+    DayFacts facts;
     try {
-        lac = platform::readLines(QDir(directory).filePath(day + ".LAC"));
-        lvc = platform::readLines(QDir(directory).filePath(day + ".LVC"));
+        facts.lac = platform::readLines(QDir(directory).filePath(day + ".LAC"));
+        facts.lvc = platform::readLines(QDir(directory).filePath(day + ".LVC"));
         data::Selection selection;
         selection.directory = platform::withSeparator(directory);
         selection.catalogue = {day};
         selection.day = 0;
-        const data::LoadResult result = data::loadDay(selection, {});
-        if (!result.ok)
-            damaged = (result.messages.isEmpty() ? data::corruptDataMessage() : result.messages.join(u' '))
-                          .simplified();
+        data::LoadResult result = data::loadDay(selection, {});
+        if (!result.ok || result.days.size() != 1) {
+            facts.damaged =
+                (result.messages.isEmpty() ? data::corruptDataMessage() : result.messages.join(u' '))
+                    .simplified();
+        } else {
+            data::DayRecord& record = result.days.first();
+            data::addEvents(record, data::loadRawDay(selection.directory, day), data::DefaultMaximaRise);
+            facts.record = recordBytes(record);
+        }
     } catch (const DataError& e) {
-        damaged = e.text();
+        facts.damaged = e.text();
     }
+    return facts;
+}
+
+QString Archive::storeDayFacts(qint64 site, const QString& day, const DayFacts& facts, bool replace) {
+    const QStringList& lac = facts.lac;
+    const QStringList& lvc = facts.lvc;
+    const QString& damaged = facts.damaged;
     if (replace) {
         m_db->exec(QStringLiteral("DELETE FROM entries WHERE site_id = ? AND day = ?"), {site, day});
         m_db->exec(QStringLiteral("DELETE FROM days WHERE site_id = ? AND day = ?"), {site, day});
+        m_db->exec(QStringLiteral("DELETE FROM day_records WHERE site_id = ? AND day = ?"), {site, day});
     }
+    if (damaged.isEmpty() && facts.record)
+        m_db->exec(QStringLiteral("INSERT INTO day_records (site_id, day, rise, record) VALUES (?, ?, ?, ?)"),
+                   {site, day, data::DefaultMaximaRise, *facts.record});
     auto reference = [](const QStringList& lines) { return lineAt(lines, ReferenceS).section(u',', 1); };
     QString week;
     for (const QString& line : lac)
@@ -379,23 +442,41 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
         QByteArray bytes;
         QString sha;
     };
-    auto readDay = [&](const QString& day) {
+    struct ReadDay {
         QList<ReadFile> files;
+        // What the card's files of the day give, where one of them is not the one the archive shows:
+        // worked out beside the reading of the next day.
+        std::future<DayFacts> facts;
+    };
+    // The shown version of every file of the site, to tell beside the reading which days are new.
+    QHash<QString, QString> shownShas;
+    for (const Row& r : m_db->query(
+             QStringLiteral("SELECT name, sha256 FROM files WHERE site_id = ? AND state = 'shown'"), {site}))
+        shownShas.insert(r[0].toString(), r[1].toString());
+    auto readDay = [&](const QString& day) {
+        ReadDay read;
+        bool changed = false;
         for (const QString& name : byDay.value(day)) {
             try {
                 QByteArray bytes = platform::readBytes(QDir(directory).filePath(name));
                 QString sha = sha256Hex(bytes);
-                files.append({name, std::move(bytes), std::move(sha)});
+                changed = changed || shownShas.value(name) != sha;
+                read.files.append({name, std::move(bytes), std::move(sha)});
             } catch (const DataError& e) {
                 throw ArchiveError{e.text()};
             }
         }
-        return files;
+        if (changed && !day.isEmpty() && byDay.value(day).contains(day + QStringLiteral(".LAC")) &&
+            byDay.value(day).contains(day + QStringLiteral(".LVC")))
+            read.facts =
+                std::async(std::launch::async, [directory, day] { return dayFacts(directory, day); });
+        return read;
     };
-    std::future<QList<ReadFile>> next = std::async(std::launch::async, readDay, allDays.value(0));
+    std::future<ReadDay> next = std::async(std::launch::async, readDay, allDays.value(0));
     for (int dayIndex = 0; dayIndex < allDays.size(); ++dayIndex) {
         const QString& day = allDays[dayIndex];
-        const QList<ReadFile> dayFiles = next.get();
+        ReadDay read = next.get();
+        const QList<ReadFile>& dayFiles = read.files;
         if (dayIndex + 1 < allDays.size())
             next = std::async(std::launch::async, readDay, allDays[dayIndex + 1]);
         QList<Outcome> outcomes;
@@ -450,13 +531,12 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
                                    "(?, ?, ?, ?, ?, ?)"),
                     {site, name, day, sha, importId, state});
                 anythingNew = true;
-                if ((outcome == Outcome::New || outcome == Outcome::Grew) &&
-                    (name.endsWith(QLatin1String(".LAC")) || name.endsWith(QLatin1String(".LVC"))))
+                // The raw seconds too make the day's record.
+                if (outcome == Outcome::New || outcome == Outcome::Grew)
                     dayFileChanged = true;
             }
-            const bool dayFile = name.endsWith(QLatin1String(".LAC")) || name.endsWith(QLatin1String(".LVC"));
-            if (dayFile && !(outcome == Outcome::New || outcome == Outcome::Grew ||
-                             (outcome == Outcome::Unchanged && sha == shownSha)))
+            if (!(outcome == Outcome::New || outcome == Outcome::Grew ||
+                  (outcome == Outcome::Unchanged && sha == shownSha)))
                 cardIsShown = false;
             importedSql +=
                 importedSql.isEmpty() ? QStringLiteral("(?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?)");
@@ -480,10 +560,21 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
         if (!day.isEmpty()) {
             std::optional<QString> damaged;
             if (dayFileChanged) {
+                // The card's files are the day's as shown where each stands and the archive shows no
+                // file of the day the card lacks.
                 const bool bothHere = byDay.value(day).contains(day + QStringLiteral(".LAC")) &&
                                       byDay.value(day).contains(day + QStringLiteral(".LVC"));
-                damaged =
-                    refreshDay(site, day, cardIsShown && bothHere ? directory : QString(), !stored.isEmpty());
+                for (auto f = stored.cbegin(); f != stored.cend(); ++f)
+                    if (!byDay.value(day).contains(f.key()) &&
+                        std::any_of(f->begin(), f->end(),
+                                    [](const Row& v) { return v[1].toString() == u"shown"; }))
+                        cardIsShown = false;
+                const bool fromCard = cardIsShown && bothHere;
+                std::optional<DayFacts> facts;
+                if (fromCard && read.facts.valid())
+                    facts = read.facts.get();
+                damaged = refreshDay(site, day, fromCard ? directory : QString(), !stored.isEmpty(),
+                                     facts ? &*facts : nullptr);
             }
             if (outcomes.contains(Outcome::Conflict))
                 report.conflictDays.append(day);
@@ -517,23 +608,29 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
     return report;
 }
 
-QString Archive::refreshDay(qint64 site, const QString& day, const QString& cardFolder, bool replace) {
-    if (!cardFolder.isEmpty())
-        return storeDayFacts(site, day, cardFolder, replace);
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        throw ArchiveError{QStringLiteral("%1: %2").arg(QDir::tempPath(), folder.errorString())};
+std::unique_ptr<QTemporaryDir> Archive::shownDay(qint64 site, const QString& day) {
+    auto folder = std::make_unique<QTemporaryDir>();
+    if (!folder->isValid())
+        throw ArchiveError{QStringLiteral("%1: %2").arg(QDir::tempPath(), folder->errorString())};
     for (const Row& r :
          m_db->query(QStringLiteral("SELECT name, sha256 FROM files WHERE site_id = ? AND day = ? AND "
-                                    "state = 'shown' AND (name = ? OR name = ?)"),
-                     {site, day, day + ".LAC", day + ".LVC"})) {
+                                    "state = 'shown'"),
+                     {site, day})) {
         try {
-            platform::writeFileAtomically(folder.filePath(r[0].toString()), content(r[1].toString()));
+            platform::writeFileAtomically(folder->filePath(r[0].toString()), content(r[1].toString()));
         } catch (const DataError& e) {
             throw ArchiveError{e.text()};
         }
     }
-    return storeDayFacts(site, day, folder.path(), replace);
+    return folder;
+}
+
+QString Archive::refreshDay(qint64 site, const QString& day, const QString& cardFolder, bool replace,
+                            const DayFacts* facts) {
+    if (!cardFolder.isEmpty())
+        return storeDayFacts(site, day, facts ? *facts : dayFacts(cardFolder, day), replace);
+    const auto folder = shownDay(site, day);
+    return storeDayFacts(site, day, dayFacts(folder->path(), day), replace);
 }
 
 QList<SiteSummary> Archive::sites() {
@@ -690,6 +787,47 @@ QStringList Archive::check(const std::function<void(int, int)>& progress) {
                                     "WHERE f.sha256 NOT IN (SELECT sha256 FROM contents)")))
         problems.append(QStringLiteral("%1: %2 has no stored content").arg(r[0].toString(), r[1].toString()));
     return problems;
+}
+
+std::optional<QList<data::DayRecord>> Archive::dayRecords(const QString& site, const QString& first,
+                                                          const QString& last, int rise) {
+    const qint64 id = siteId(site);
+    if (requireSchema() < 2)
+        return std::nullopt;
+    // Every day of the period with day files, and its record where it has one: a record is kept
+    // only for a sound day whose two day files are shown.
+    QStringList days;
+    std::vector<QByteArray> bytes;
+    for (const Row& r : m_db->query(
+             QStringLiteral(
+                 "SELECT d.day, r.record FROM days d LEFT JOIN day_records r ON r.site_id = d.site_id "
+                 "AND r.day = d.day AND r.rise = ? WHERE d.site_id = ? AND d.day >= ? AND d.day <= ? "
+                 "ORDER BY d.day"),
+             {rise, id, first, last})) {
+        if (r[1].isNull())
+            return std::nullopt;
+        days.append(r[0].toString());
+        bytes.push_back(r[1].toByteArray());
+    }
+    if (days.isEmpty() || days.first() != first || days.last() != last)
+        return std::nullopt;
+    QList<data::DayRecord> records(days.size());
+    data::DayRecord* into = records.data();
+    auto read = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            if (!readRecord(days[i], bytes[static_cast<size_t>(i)], into[i]))
+                return false;
+        return true;
+    };
+    // A long period read on two threads.
+    const qsizetype n = days.size();
+    if (n < 32)
+        return read(0, n) ? std::optional(std::move(records)) : std::nullopt;
+    auto half = std::async(std::launch::async, read, n / 2, n);
+    const bool firstHalf = read(0, n / 2);
+    if (!half.get() || !firstHalf)
+        return std::nullopt;
+    return records;
 }
 
 } // namespace moravel::archive

@@ -4,17 +4,20 @@
 // of each file. One interface over an SQLite file and a PostgreSQL server.
 
 #include "archive/Database.h"
+#include "data/Compliance.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace moravel::archive {
 
-constexpr int SchemaVersion = 1;
+constexpr int SchemaVersion = 2;
 
 // Where the archive is: `--archive` as given, else MORAVEL_ARCHIVE, else the user's data folder.
 struct Location {
@@ -114,17 +117,43 @@ public:
     // The engine's own check and every stored file re-hashed: the problems, empty when sound.
     QStringList check(const std::function<void(int, int)>& progress = {});
 
+    // The records of the measured days (both day files there) from `first` to `last` (yyyymmdd) of
+    // a site, as loading their files and raw seconds gives them (the maxima with the rise `rise`),
+    // without giving back a file. Nothing where the period does not begin and end on measured days
+    // or a day of it has no record kept: a damaged day, a raw file that cannot be read, another
+    // rise, an archive of the first form only read.
+    std::optional<QList<data::DayRecord>> dayRecords(const QString& site, const QString& first,
+                                                     const QString& last, int rise);
+
+    // What a day's files give, worked out from a folder that holds them: the day files' lines, the
+    // application's message where the day cannot be read (else empty), and its record's bytes.
+    struct DayFacts {
+        QStringList lac, lvc;
+        QString damaged;
+        std::optional<QByteArray> record;
+    };
+    static DayFacts dayFacts(const QString& directory, const QString& day);
+
 private:
-    explicit Archive(std::unique_ptr<Database> db) : m_db(std::move(db)) {}
-    void requireSchema();
+    Archive(std::unique_ptr<Database> db, const QString& file) : m_db(std::move(db)), m_file(file) {}
+    // The form of the archive's schema; throws where it is none of Moravel's or a newer one.
+    int requireSchema();
+    // Brings an archive of an older form to this one, in one transaction, after a copy of an
+    // SQLite file beside it.
+    void upgrade();
     QByteArray content(const QString& sha256);
-    // The day facts and entries of a day from its shown day files (those of `cardFolder` where the
-    // card's are the ones that stand), in place of those stored where `replace`: the application's
-    // message where the day cannot be read, else empty.
-    QString refreshDay(qint64 site, const QString& day, const QString& cardFolder, bool replace);
-    QString storeDayFacts(qint64 site, const QString& day, const QString& directory, bool replace);
+    // A folder holding the shown files of a day, given back from the archive.
+    std::unique_ptr<QTemporaryDir> shownDay(qint64 site, const QString& day);
+    // The day facts, entries and record of a day from its shown files (those of `cardFolder` where
+    // the card's are the ones that stand, with `facts` worked out from them already where given), in
+    // place of those stored where `replace`: the application's message where the day cannot be
+    // read, else empty.
+    QString refreshDay(qint64 site, const QString& day, const QString& cardFolder, bool replace,
+                       const DayFacts* facts = nullptr);
+    QString storeDayFacts(qint64 site, const QString& day, const DayFacts& facts, bool replace);
 
     std::unique_ptr<Database> m_db;
+    QString m_file; // the SQLite file, empty for a server
 };
 
 // The site a card would be filed under: MORVEL.TXT's 現場名, 測定場所 and 測定位置 (or the first day

@@ -133,6 +133,12 @@ struct Card {
 // their raw files only where the command reads seconds (`raw`).
 Card cardOf(const QString& path, const Arguments& a, bool raw = true);
 
+// The records of the measured days of --day or --period of an archived site as the archive keeps
+// them (the maxima with the rise `rise`), read without giving back a file; nothing for a card, and
+// where the archive cannot answer so (the days are then read from their files, which says what is
+// wrong with the selection or the site).
+std::optional<QList<data::DayRecord>> keptRecords(const QString& path, const Arguments& a, int rise);
+
 // The names of the card's day files (.LAC and .LVC) whose dates lie from `first` to `last`
 // (yyyymmdd), in the card's order.
 QStringList dayFileListing(const QString& directory, const QString& first, const QString& last);

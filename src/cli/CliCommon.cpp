@@ -262,6 +262,33 @@ Card cardOf(const QString& path, const Arguments& a, bool raw) {
     return Card(path, QString(), QString(), raw);
 }
 
+std::optional<QList<data::DayRecord>> keptRecords(const QString& path, const Arguments& a, int rise) {
+    if (!path.startsWith(QLatin1String(ArchivePrefix)) || a.has("--day") == a.has("--period"))
+        return std::nullopt;
+    QString first, last;
+    try {
+        if (a.has("--day")) {
+            first = last = dayStem(QStringLiteral("--day"), a.value("--day"));
+        } else {
+            const QStringList period = a.options.value(QStringLiteral("--period"));
+            if (period.size() != 2)
+                return std::nullopt;
+            first = dayStem(QStringLiteral("--period"), period[0]);
+            last = dayStem(QStringLiteral("--period"), period[1]);
+        }
+    } catch (const UsageError&) {
+        return std::nullopt;
+    }
+    if (last < first)
+        return std::nullopt;
+    try {
+        const auto archive = archive::Archive::open(archive::locate(archiveOption()), false, false);
+        return archive->dayRecords(path.mid(static_cast<int>(qstrlen(ArchivePrefix))), first, last, rise);
+    } catch (const archive::ArchiveError&) {
+        return std::nullopt;
+    }
+}
+
 Card::Card(const QString& path, const QString& first, const QString& last, bool raw) {
     if (path.startsWith(QLatin1String(ArchivePrefix))) {
         site = path.mid(static_cast<int>(qstrlen(ArchivePrefix)));

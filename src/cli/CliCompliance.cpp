@@ -358,19 +358,26 @@ static int commandSummary(const Arguments& a) {
     const data::Method sMethod = methodOption(a, QStringLiteral("--noise-method"));
     const data::Method vMethod = methodOption(a, QStringLiteral("--vibration-method"));
     const data::TimeWindow window = timeWindow(a, a.has("--period"));
-    const Card card = cardOf(a.positional[0], a);
-    // Each day loaded as choosing it loads it; a day the application refuses is refused here too.
+    const int rise = maximaRiseOption(a);
+    // An archived site's days as the archive keeps them judged, where it does.
+    std::optional<QList<data::DayRecord>> kept = keptRecords(a.positional[0], a, rise);
     QList<data::DayRecord> records;
-    for (const QString& stem : selectedStems(card, a)) {
-        const Loaded l = loadDay(card, stem, window);
-        if (!l.result.ok)
-            throw Failure{stem + u' ' +
-                          oneLine(l.result.messages.isEmpty() ? data::corruptDataMessage()
-                                                              : l.result.messages.join(u' '))};
-        records += l.result.days;
+    if (kept) {
+        records = std::move(*kept);
+    } else {
+        const Card card = cardOf(a.positional[0], a);
+        // Each day loaded as choosing it loads it; a day the application refuses is refused here too.
+        for (const QString& stem : selectedStems(card, a)) {
+            const Loaded l = loadDay(card, stem, window);
+            if (!l.result.ok)
+                throw Failure{stem + u' ' +
+                              oneLine(l.result.messages.isEmpty() ? data::corruptDataMessage()
+                                                                  : l.result.messages.join(u' '))};
+            records += l.result.days;
+        }
+        // The maxima of the raw seconds, whatever the method: every day tells what they find.
+        data::addEvents(records, card.directory, rise);
     }
-    // The maxima of the raw seconds, whatever the method: every day tells what they find.
-    data::addEvents(records, card.directory, maximaRiseOption(a));
     // Every calendar day of the period, those without both day files as not recorded.
     const QStringList range = a.has("--period") ? a.options.value(QStringLiteral("--period"))
                                                 : QStringList{a.value("--day"), a.value("--day")};

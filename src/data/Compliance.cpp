@@ -94,16 +94,26 @@ QList<Method> warningMethods(bool vibration) {
 
 std::array<double, SlotsPerDay> maximaValues(const EntryMaxima& maxima, Method method) {
     std::array<double, SlotsPerDay> values;
+    std::vector<int> sorted;
     for (int slot = 0; slot < SlotsPerDay; ++slot) {
-        std::vector<int> p = maxima[static_cast<size_t>(slot)];
+        const std::vector<int>& p = maxima[static_cast<size_t>(slot)];
         const int n = static_cast<int>(p.size());
         if (n == 0) {
             values[static_cast<size_t>(slot)] = std::nan("");
             continue;
         }
         if (method == Method::Maxima90) {
-            std::sort(p.begin(), p.end(), std::greater<>());
-            values[static_cast<size_t>(slot)] = p[exceededRank(n, 5)] / 10.0;
+            // The rank-th from the highest: the highest itself for 20 maxima or fewer.
+            const auto rank = static_cast<std::ptrdiff_t>(exceededRank(n, 5));
+            int upper = 0;
+            if (rank == 0) {
+                upper = *std::max_element(p.begin(), p.end());
+            } else {
+                sorted.assign(p.begin(), p.end());
+                std::nth_element(sorted.begin(), sorted.begin() + rank, sorted.end(), std::greater<>());
+                upper = sorted[static_cast<size_t>(rank)];
+            }
+            values[static_cast<size_t>(slot)] = upper / 10.0;
         } else {
             long sum = 0;
             for (int v : p)
@@ -196,13 +206,33 @@ QString isoDate(const QString& stem) {
     return stem.left(4) + u'-' + stem.mid(4, 2) + u'-' + stem.mid(6, 2);
 }
 
+namespace {
+
+// The date of a stem yyyymmdd, read as its eight digits where it is that (a long period reads many),
+// else as QDate reads it; invalid where it is no date.
+QDate dateOfStem(const QString& stem) {
+    if (stem.size() == 8 &&
+        std::all_of(stem.begin(), stem.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        auto number = [&](int from, int count) {
+            int n = 0;
+            for (int i = from; i < from + count; ++i)
+                n = 10 * n + (stem[i].unicode() - u'0');
+            return n;
+        };
+        return QDate(number(0, 4), number(4, 2), number(6, 2));
+    }
+    return QDate::fromString(stem, QStringLiteral("yyyyMMdd"));
+}
+
+} // namespace
+
 ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& channel,
                                const TimeWindow& window, int level, Method method, bool vibration) {
     ChannelDay d;
     d.stem = stem;
     d.method = method;
     d.rawError = channel.rawError;
-    const QDate date = QDate::fromString(stem, QStringLiteral("yyyyMMdd"));
+    const QDate date = dateOfStem(stem);
     if (!date.isValid())
         throw DataError(QStringLiteral("「%1」は日付ではありません。").arg(stem));
     if (!channel.reference)
@@ -246,10 +276,13 @@ ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& ch
     const auto& leqs = channel.values[Leq];
     const QList<Method> warning = warningMethods(vibration);
     d.hasEvents = channel.events.has_value();
-    if (channel.events)
+    if (channel.events && window.start == window.stop) {
+        d.events = events; // the whole day: every event
+    } else if (channel.events) {
         for (const Event& e : events)
             if (window.contains(10 * ((e.end - 1) / SecondsPerSlot)))
                 d.events.append(e);
+    }
     if (channel.maxima) {
         d.maximaMeanExceeded = 0;
         if (!vibration)

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace moravel::data {
 
@@ -94,16 +97,39 @@ DayEvents dayEvents(const RawDay& raw, std::optional<int> sThreshold, std::optio
     return d;
 }
 
+namespace {
+
+// The L90 of the valid seconds [first, last) of a channel, as intervalStats gives it, without the
+// rest of its figures; nothing without a valid second.
+std::optional<int> l90Of(const RawChannel& channel, int first, int last, std::vector<std::int16_t>& values) {
+    values.clear();
+    for (int s = first; s < last; ++s) {
+        const std::int16_t v = channel.seconds[static_cast<size_t>(s)];
+        if (v != RawGap)
+            values.push_back(v);
+    }
+    if (values.empty())
+        return std::nullopt;
+    const auto at =
+        values.begin() + static_cast<std::ptrdiff_t>(exceededRank(static_cast<int>(values.size()), 90));
+    std::nth_element(values.begin(), at, values.end(), std::greater<>());
+    return *at;
+}
+
+} // namespace
+
 EntryMaxima entryMaxima(const RawChannel& channel, int rise) {
     EntryMaxima maxima;
     if (channel.empty())
         return maxima;
+    std::vector<std::int16_t> values;
+    values.reserve(SecondsPerSlot);
     for (int slot = 0; slot < SlotsPerDay; ++slot) {
         const int first = slot * SecondsPerSlot, last = first + SecondsPerSlot;
-        const IntervalStats st = intervalStats(channel, first, last);
-        if (st.valid == 0)
+        const std::optional<int> l90 = l90Of(channel, first, last, values);
+        if (!l90)
             continue;
-        const int above = st.l90 + rise;
+        const int above = *l90 + rise;
         std::vector<int>& out = maxima[static_cast<size_t>(slot)];
         int peak = -1;
         bool inside = false;

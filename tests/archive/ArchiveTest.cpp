@@ -4,12 +4,20 @@
 #include "SampleCard.h"
 #include "TestSupport.h"
 #include "Volumes.h"
+#include "archive/Records.h"
+#include "data/Loading.h"
+#include "platform/Files.h"
 #include "platform/TextFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
 
 using moravel::archive::Archive;
 using moravel::archive::ArchiveError;
@@ -17,6 +25,27 @@ using moravel::archive::ImportReport;
 using moravel::test::TestArchive;
 
 namespace {
+
+// Every field of two records, the levels bit for bit.
+void expectSame(const moravel::data::DayRecord& a, const moravel::data::DayRecord& b) {
+    EXPECT_EQ(a.stem, b.stem);
+    for (const auto& [x, y] : {std::pair{&a.s, &b.s}, std::pair{&a.v, &b.v}}) {
+        EXPECT_EQ(x->file, y->file);
+        EXPECT_EQ(x->week, y->week);
+        EXPECT_EQ(x->reference, y->reference);
+        EXPECT_EQ(x->referenceLine, y->referenceLine);
+        EXPECT_EQ(std::memcmp(&x->values, &y->values, sizeof x->values), 0) << a.stem.toStdString();
+        ASSERT_EQ(x->broken.size(), y->broken.size());
+        for (qsizetype i = 0; i < x->broken.size(); ++i) {
+            EXPECT_EQ(x->broken[i].slot, y->broken[i].slot);
+            EXPECT_EQ(x->broken[i].stat, y->broken[i].stat);
+            EXPECT_EQ(x->broken[i].text, y->broken[i].text);
+        }
+        EXPECT_EQ(x->events, y->events);
+        EXPECT_EQ(x->maxima, y->maxima);
+        EXPECT_EQ(x->rawError, y->rawError);
+    }
+}
 
 class ArchiveEngines : public moravel::test::ArchiveEngineTest {
 protected:
@@ -47,6 +76,28 @@ protected:
     }
     static qlonglong count(Archive& a, const QString& sql, const QList<QVariant>& parameters = {}) {
         return a.database().query(sql, parameters).value(0).value(0).toLongLong();
+    }
+
+    // A day's record as loading the folder's files gives it, its maxima and events included.
+    static moravel::data::DayRecord loaded(const QString& dir, const QString& day) {
+        moravel::data::Selection s;
+        s.directory = moravel::platform::withSeparator(dir);
+        s.catalogue = {day};
+        s.day = 0;
+        moravel::data::LoadResult r = moravel::data::loadDay(s, {});
+        EXPECT_TRUE(r.ok && r.days.size() == 1) << day.toStdString();
+        moravel::data::DayRecord record = r.days.value(0);
+        moravel::data::addEvents(record, moravel::data::loadRawDay(s.directory, day));
+        return record;
+    }
+    // The archive's records of a period, each against the one the folder's files give.
+    static void expectKept(Archive& a, const QString& site, const QString& first, const QString& last,
+                           const QStringList& dirs) {
+        const auto kept = a.dayRecords(site, first, last, moravel::data::DefaultMaximaRise);
+        ASSERT_TRUE(kept.has_value()) << first.toStdString();
+        ASSERT_EQ(kept->size(), dirs.size());
+        for (qsizetype i = 0; i < dirs.size(); ++i)
+            expectSame((*kept)[i], loaded(dirs[i], (*kept)[i].stem));
     }
 
     const QString site = QStringLiteral("第二工区 'east'; DROP TABLE sites;--");
@@ -119,6 +170,9 @@ TEST_P(ArchiveEngines, AGrownDaySupersedesAndAChangedDayIsAConflictKeptBothWays)
     EXPECT_EQ(grown.grownDays, QStringList{"20240402"});
     EXPECT_EQ(grown.newDays, QStringList{"20240403"});
     EXPECT_EQ(grown.unchangedDays, QStringList{"20240401"});
+    // The records follow the day that grew: those of the later card.
+    expectKept(*store, site, QStringLiteral("20240401"), QStringLiteral("20240403"),
+               QStringList(3, tmp.filePath(QStringLiteral("late"))));
     const QString lac2 = QDir(all()).filePath(QStringLiteral("20240402.LAC"));
     EXPECT_EQ(given(*store, site).value(QStringLiteral("20240402.LAC")), moravel::test::readBytes(lac2));
     // The morning's file stays stored.
@@ -138,6 +192,7 @@ TEST_P(ArchiveEngines, AGrownDaySupersedesAndAChangedDayIsAConflictKeptBothWays)
     const QByteArray original =
         moravel::test::readBytes(QDir(all()).filePath(QStringLiteral("20240403.LAC")));
     EXPECT_EQ(given(*store, site).value(QStringLiteral("20240403.LAC")), original);
+    expectKept(*store, site, QStringLiteral("20240403"), QStringLiteral("20240403"), {all()});
 
     const auto conflicts = store->conflicts(site);
     ASSERT_EQ(conflicts.size(), 1);
@@ -161,6 +216,12 @@ TEST_P(ArchiveEngines, AGrownDaySupersedesAndAChangedDayIsAConflictKeptBothWays)
         "'2024/04/03 10:00,%'"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_TRUE(rows[0][0].toString().startsWith(QLatin1String("2024/04/03 10:00,099.9,")));
+    // So does the day's record: Leq of 10:00 is the changed 99.9 dB.
+    expectKept(*store, site, QStringLiteral("20240403"), QStringLiteral("20240403"), {changed});
+    EXPECT_EQ(store->dayRecords(site, QStringLiteral("20240403"), QStringLiteral("20240403"), 100)
+                  ->first()
+                  .s.values[moravel::Leq][60],
+              99.9);
     EXPECT_EQ(count(*store, QStringLiteral("SELECT count(*) FROM files WHERE name = '20240403.LAC'")), 2);
     EXPECT_THROW(store->resolve(site, QStringLiteral("20240403"), false), ArchiveError);
 }
@@ -179,6 +240,56 @@ TEST_P(ArchiveEngines, ADamagedDayIsStoredAsItIsAndNamed) {
     EXPECT_EQ(given(*store, site), folder({c}));
     EXPECT_FALSE(store->days(site)[1].damaged.isEmpty());
     EXPECT_TRUE(store->days(site)[0].damaged.isEmpty());
+    // The sound day has its record; a period holding the damaged day is read from its files.
+    expectKept(*store, site, QStringLiteral("20240401"), QStringLiteral("20240401"), {c});
+    EXPECT_FALSE(store->dayRecords(site, QStringLiteral("20240401"), QStringLiteral("20240402"), 100));
+}
+
+TEST_P(ArchiveEngines, TheRecordsOfAPeriodAreKeptForTheRiseTheyWereFoundWith) {
+    auto store = archive->open();
+    store->importCard(card(QStringLiteral("a"), 1, 4), site, QStringLiteral("1.0"));
+    store->importCard(card(QStringLiteral("b"), 6, 7), site, QStringLiteral("1.0"));
+    const QString a = tmp.filePath(QStringLiteral("a")), b = tmp.filePath(QStringLiteral("b"));
+    expectKept(*store, site, QStringLiteral("20240401"), QStringLiteral("20240407"), {a, a, a, a, b, b});
+    // Maxima of another rise, a period that does not begin or end on a measured day: not kept.
+    for (const auto& [first, last, rise] :
+         {std::tuple{"20240401", "20240407", 50}, std::tuple{"20240331", "20240407", 100},
+          std::tuple{"20240401", "20240405", 100}, std::tuple{"20240408", "20240409", 100}})
+        EXPECT_FALSE(store->dayRecords(site, QLatin1String(first), QLatin1String(last), rise))
+            << first << last;
+    EXPECT_THROW(store->dayRecords(QStringLiteral("none"), QStringLiteral("20240401"),
+                                   QStringLiteral("20240401"), 100),
+                 ArchiveError);
+}
+
+TEST_P(ArchiveEngines, AnArchiveOfTheFirstFormIsReadAsItIsAndBroughtUpByTheNextImport) {
+    const QString c = card(QStringLiteral("c"), 1, 3);
+    {
+        auto store = archive->open();
+        store->importCard(c, site, QStringLiteral("1.0"));
+        // As the first form left it: no records.
+        store->database().script(
+            QStringLiteral("DROP TABLE day_records; UPDATE moravel_archive SET version = 1"));
+    }
+    {
+        auto reader = archive->open(false);
+        EXPECT_EQ(reader->sites().value(0).days, 3);
+        EXPECT_FALSE(reader->dayRecords(site, QStringLiteral("20240401"), QStringLiteral("20240403"), 100));
+    }
+    auto store = archive->open();
+    const ImportReport again = store->importCard(c, site, QStringLiteral("1.0"));
+    EXPECT_EQ(again.unchangedDays, days(1, 3));
+    EXPECT_EQ(count(*store, QStringLiteral("SELECT version FROM moravel_archive")), 2);
+    expectKept(*store, site, QStringLiteral("20240401"), QStringLiteral("20240403"), {c, c, c});
+    if (QLatin1String(GetParam()) != QLatin1String("sqlite"))
+        return;
+    // The file as it was stays beside it, and reads as the first form.
+    const QString before = archive->location() + QStringLiteral(".form1");
+    ASSERT_TRUE(QFileInfo::exists(before));
+    auto old = Archive::open(moravel::archive::locate(before), false, false);
+    EXPECT_EQ(count(*old, QStringLiteral("SELECT version FROM moravel_archive")), 1);
+    EXPECT_EQ(old->sites().value(0).days, 3);
+    EXPECT_FALSE(old->dayRecords(site, QStringLiteral("20240401"), QStringLiteral("20240403"), 100));
 }
 
 TEST_P(ArchiveEngines, AFailedImportLeavesTheArchiveAsBefore) {
@@ -271,6 +382,52 @@ TEST(ArchivePostgres, AReaderReadsAndCannotImportAndTlsIsRequired) {
     }
 }
 
+TEST(ArchiveRecords, AKeptRecordGivesBackEveryNumberBitForBit) {
+    using moravel::data::DayRecord;
+    DayRecord r;
+    r.stem = QStringLiteral("20240403");
+    r.s.file = QStringLiteral("20240403.LAC");
+    r.s.week = {true, true, true, true, true, false, false};
+    r.s.reference = 85;
+    r.s.referenceLine = QStringLiteral("S-ALA,085");
+    for (auto& stat : r.s.values)
+        stat.fill(std::numeric_limits<double>::quiet_NaN());
+    r.v.values = r.s.values;
+    // Tenths, levels with more decimals, sums no tenth gives back, and the edges of 16 bits.
+    const double levels[] = {71.3, 0.0, 71.25, 0.1 + 0.2, -0.0, 3199.9, 3200.0, -12.5, 999.99};
+    for (size_t i = 0; i < std::size(levels); ++i)
+        r.s.values[moravel::Leq][i] = levels[i];
+    r.v.values[moravel::L10][143] = 58.8;
+    r.s.broken = {{12, moravel::L05, QStringLiteral("０７１.３")},
+                  {13, moravel::Lmax, QStringLiteral("1e999")}};
+    r.s.events = QList<moravel::data::Event>{{3600, 3725, 905, 3700, 871, 1080, true},
+                                             {86399, 86400, 0, 86399, 0, 0, false}};
+    moravel::data::EntryMaxima maxima;
+    maxima[0] = {903, 881};
+    maxima[143] = {-5, 32767};
+    r.s.maxima = maxima;
+    r.v.reference = std::nullopt;
+    r.v.referenceLine = QStringLiteral("V-ALA,abc");
+    r.v.events = QList<moravel::data::Event>{};
+    const auto bytes = moravel::archive::recordBytes(r);
+    ASSERT_TRUE(bytes);
+    DayRecord back;
+    ASSERT_TRUE(moravel::archive::readRecord(r.stem, *bytes, back));
+    expectSame(back, r);
+    EXPECT_TRUE(std::signbit(back.s.values[moravel::Leq][4]));
+    // Bytes cut short or of another form are no record.
+    DayRecord none;
+    EXPECT_FALSE(moravel::archive::readRecord(r.stem, bytes->left(bytes->size() - 1), none));
+    EXPECT_FALSE(moravel::archive::readRecord(r.stem, QByteArray(1, 2) + bytes->mid(1), none));
+    // A raw file that could not be read, or a maximum no raw file holds: not kept.
+    DayRecord unread = r;
+    unread.v.rawError = QStringLiteral("/card/20240403.LV: Permission denied");
+    EXPECT_FALSE(moravel::archive::recordBytes(unread));
+    DayRecord beyond = r;
+    (*beyond.s.maxima)[1] = {40000};
+    EXPECT_FALSE(moravel::archive::recordBytes(beyond));
+}
+
 TEST(ArchiveSqlite, ANewerOrDamagedArchiveIsRefusedWithItsName) {
     QTemporaryDir tmp;
     const QString file = tmp.filePath(QStringLiteral("archive.sqlite"));
@@ -285,7 +442,7 @@ TEST(ArchiveSqlite, ANewerOrDamagedArchiveIsRefusedWithItsName) {
         EXPECT_EQ(e.text,
                   QDir::toNativeSeparators(file) +
                       QStringLiteral(
-                          ": the archive was made by a newer Moravel (its form 7, this one knows 1): use "
+                          ": the archive was made by a newer Moravel (its form 7, this one knows 2): use "
                           "that version or a newer one"));
     }
     const QString garbage = tmp.filePath(QStringLiteral("garbage.sqlite"));

@@ -238,6 +238,42 @@ TEST_P(CliArchive, APeriodOfAnArchivedSiteMayBeLongerThanACardsMonth) {
     EXPECT_EQ(c.code, 0) << c.err.toStdString();
 }
 
+TEST_P(CliArchive, ASummaryOfTheSiteIsJudgedFromWhatTheArchiveKeptWithoutGivingBackAFile) {
+    const QString a = card(QStringLiteral("a"), 1, 12);
+    ASSERT_EQ(run({"archive", "import", a, "--quiet"}).code, 0);
+    const QString archived = QStringLiteral("archive:") + site;
+    const QStringList options = {
+        "--period",    "20240401", "20240412", "--noise-method", "maxima-90", "--vibration-method",
+        "maxima-mean", "--from",   "08:00",    "--to",           "18:00"};
+    QMap<QString, QString> fromCard;
+    for (const char* format : {"json", "text"}) {
+        fromCard[QLatin1String(format)] =
+            cli(QStringList{"summary", a, "--format", QLatin1String(format)} + options).out;
+        const auto c = run(QStringList{"summary", archived, "--format", QLatin1String(format)} + options);
+        EXPECT_EQ(c.code, 0) << c.err.toStdString();
+        EXPECT_EQ(c.out, fromCard[QLatin1String(format)]) << format;
+    }
+    // Every stored file made unreadable: the summary still answers, from the records alone.
+    archive->open()->database().exec(QStringLiteral("UPDATE contents SET packed = ?"),
+                                     {QByteArray("no longer a file")});
+    for (const char* format : {"json", "text"}) {
+        const auto c = run(QStringList{"summary", archived, "--format", QLatin1String(format)} + options);
+        EXPECT_EQ(c.code, 0);
+        EXPECT_EQ(c.err, QString());
+        EXPECT_EQ(c.out, fromCard[QLatin1String(format)]) << format;
+    }
+    // What needs the files says so: the events, and maxima found with another rise.
+    for (const QStringList& command :
+         {QStringList{"events", archived, "--day", "20240405"},
+          QStringList{"summary", archived, "--day", "20240405", "--maxima-rise", "5"}}) {
+        const auto c = run(command);
+        EXPECT_EQ(c.code, 1) << command.join(u' ').toStdString();
+        EXPECT_TRUE(c.err.contains(QLatin1String(": the stored file ")) &&
+                    c.err.contains(QLatin1String(" is damaged")))
+            << c.err.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CliArchive, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return std::string(info.param); });
 
