@@ -76,6 +76,10 @@ std::optional<QString> dayOfName(const QString& name) {
     return std::nullopt;
 }
 
+bool dayFile(const QString& name) {
+    return name.endsWith(QLatin1String(".LAC")) || name.endsWith(QLatin1String(".LVC"));
+}
+
 QString nowText() {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
 }
@@ -239,10 +243,20 @@ void Archive::upgrade() {
     if (!m_file.isEmpty()) {
         // A copy of the archive as it was, beside it: the engine's own copy, whole also where
         // the last imports are still in its journal.
-        QString copy = m_file + QStringLiteral(".form1");
-        for (int n = 2; QFileInfo::exists(copy); ++n)
-            copy = m_file + QStringLiteral(".form1-%1").arg(n);
-        m_db->exec(QStringLiteral("VACUUM INTO ?"), {QDir::toNativeSeparators(copy)});
+        // A name no file has: another run bringing it up at the same time takes another.
+        for (int n = 1;; ++n) {
+            const QString copy =
+                m_file + (n == 1 ? QStringLiteral(".form1") : QStringLiteral(".form1-%1").arg(n));
+            if (QFileInfo::exists(copy))
+                continue;
+            try {
+                m_db->exec(QStringLiteral("VACUUM INTO ?"), {QDir::toNativeSeparators(copy)});
+                break;
+            } catch (const ArchiveError&) {
+                if (!QFileInfo::exists(copy) || n >= 20)
+                    throw;
+            }
+        }
     }
     Transaction tx(*m_db, true);
     // Another run may have brought it up meanwhile.
@@ -480,7 +494,7 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
         if (dayIndex + 1 < allDays.size())
             next = std::async(std::launch::async, readDay, allDays[dayIndex + 1]);
         QList<Outcome> outcomes;
-        bool dayFileChanged = false;
+        bool dayFileChanged = false, rawChanged = false;
         bool cardIsShown = true; // the card's day files are the ones that stand
         // What the archive holds of the day already, in one question.
         QMap<QString, QList<Row>> stored;
@@ -531,9 +545,8 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
                                    "(?, ?, ?, ?, ?, ?)"),
                     {site, name, day, sha, importId, state});
                 anythingNew = true;
-                // The raw seconds too make the day's record.
                 if (outcome == Outcome::New || outcome == Outcome::Grew)
-                    dayFileChanged = true;
+                    (dayFile(name) ? dayFileChanged : rawChanged) = true;
             }
             if (!(outcome == Outcome::New || outcome == Outcome::Grew ||
                   (outcome == Outcome::Unchanged && sha == shownSha)))
@@ -559,7 +572,11 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
                        imported);
         if (!day.isEmpty()) {
             std::optional<QString> damaged;
-            if (dayFileChanged) {
+            // The raw seconds too make the record of a day that has day files.
+            const QStringList cardNames = byDay.value(day);
+            const bool hasDayFiles = std::any_of(cardNames.cbegin(), cardNames.cend(), dayFile) ||
+                                     std::any_of(stored.keyBegin(), stored.keyEnd(), dayFile);
+            if (dayFileChanged || (rawChanged && hasDayFiles)) {
                 // The card's files are the day's as shown where each stands and the archive shows no
                 // file of the day the card lacks.
                 const bool bothHere = byDay.value(day).contains(day + QStringLiteral(".LAC")) &&

@@ -247,6 +247,16 @@ TEST_P(ArchiveEngines, ADamagedDayIsStoredAsItIsAndNamed) {
 
 TEST_P(ArchiveEngines, TheRecordsOfAPeriodAreKeptForTheRiseTheyWereFoundWith) {
     auto store = archive->open();
+    // The first card lacks the raw files of the 2nd, and holds only the raw files of the 5th.
+    const QString early = card(QStringLiteral("early"), 1, 5);
+    for (const char* name : {"20240402.LA", "20240402.LV", "20240405.LAC", "20240405.LVC"})
+        ASSERT_TRUE(QFile::remove(QDir(early).filePath(QLatin1String(name))));
+    const ImportReport first = store->importCard(early, site, QStringLiteral("1.0"));
+    EXPECT_EQ(first.damagedDays, QStringList());
+    expectKept(*store, site, QStringLiteral("20240401"), QStringLiteral("20240404"), QStringList(4, early));
+    EXPECT_FALSE((*store->dayRecords(site, QStringLiteral("20240402"), QStringLiteral("20240402"), 100))[0]
+                     .s.events.has_value());
+    // The raw files that come later make the 2nd's maxima and events.
     store->importCard(card(QStringLiteral("a"), 1, 4), site, QStringLiteral("1.0"));
     store->importCard(card(QStringLiteral("b"), 6, 7), site, QStringLiteral("1.0"));
     const QString a = tmp.filePath(QStringLiteral("a")), b = tmp.filePath(QStringLiteral("b"));
