@@ -162,6 +162,21 @@ void SummaryOfTheSiteFromSqlite(benchmark::State& state) {
     summaryOfTheSite(state, dir.filePath(QStringLiteral("archive.sqlite")));
 }
 
+// Only the connection to the server, TLS and all, and the site looked up: what every command on
+// an archived site of the server pays before it reads.
+void ConnectToPostgres(benchmark::State& state) {
+    const QString name = QStringLiteral("moravel_bench_connect");
+    const QString uri = newDatabase(name);
+    if (uri.isEmpty()) {
+        state.SkipWithError("MORAVEL_BENCH_ARCHIVE_PG names no server");
+        return;
+    }
+    archive::Archive::open(archive::locate(uri), true, true)->init();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(archive::Archive::open(archive::locate(uri), false, false)->sites());
+    dropDatabase(name);
+}
+
 void SummaryOfTheSiteFromPostgres(benchmark::State& state) {
     const QString name = QStringLiteral("moravel_bench_summary");
     const QString uri = newDatabase(name);
@@ -176,6 +191,7 @@ void SummaryOfTheSiteFromPostgres(benchmark::State& state) {
 BENCHMARK(DayRecordsOfTheCard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(SummaryOfTheSiteFromSqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SummaryOfTheSiteFromPostgres)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ConnectToPostgres)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadAndHash)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(ImportSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(ReimportSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

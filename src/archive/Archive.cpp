@@ -29,7 +29,8 @@ namespace {
 const QString SettingsName = QStringLiteral("MORVEL.TXT");
 const char* const DayExtensions[] = {".LAC", ".LVC", ".LA", ".LV"};
 
-// The schema, in the words both engines share; %1 is the self-numbering key, %2 the bytes type.
+// The schema, in the words both engines share; %1 is the self-numbering key, %2 the bytes type, %3
+// what ends a table of many small rows that is only ever found by its key.
 const char* const Schema = R"(
 CREATE TABLE moravel_archive (version BIGINT NOT NULL);
 CREATE TABLE sites (id %1, name TEXT NOT NULL UNIQUE, created TEXT NOT NULL);
@@ -47,7 +48,7 @@ CREATE TABLE days (site_id BIGINT NOT NULL REFERENCES sites(id), day TEXT NOT NU
   PRIMARY KEY (site_id, day));
 CREATE TABLE entries (site_id BIGINT NOT NULL REFERENCES sites(id), day TEXT NOT NULL,
   channel TEXT NOT NULL, seq BIGINT NOT NULL, row_text TEXT NOT NULL,
-  PRIMARY KEY (site_id, day, channel, seq));
+  PRIMARY KEY (site_id, day, channel, seq))%3;
 )";
 
 // What the second form added: each sound day's record as the compliance check takes it, the maxima
@@ -223,7 +224,8 @@ void Archive::init() {
                                           "schemaname = current_schema()"))
                    .isEmpty();
     if (!hasSchema) {
-        m_db->script(QString::fromLatin1(Schema).arg(m_db->serialKey(), m_db->bytesType()));
+        m_db->script(
+            QString::fromLatin1(Schema).arg(m_db->serialKey(), m_db->bytesType(), m_db->keyedTable()));
         m_db->script(QString::fromLatin1(Form2).arg(m_db->bytesType()));
         // The stored files are compressed already, and a day's record is read often: the server is
         // not to compress either.

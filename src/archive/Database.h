@@ -45,6 +45,9 @@ public:
     // The engine's words for a key that numbers itself and for bytes.
     virtual QString serialKey() const = 0;
     virtual QString bytesType() const = 0;
+    // What ends the statement making a table of small rows found only by its key: SQLite keeps
+    // such rows in the key's own tree, without a second one beside it.
+    virtual QString keyedTable() const = 0;
     // The engine's own check of its storage: empty when sound.
     virtual QStringList integrityProblems() = 0;
 };

@@ -139,6 +139,7 @@ public:
 
     QString serialKey() const override { return QStringLiteral("BIGSERIAL PRIMARY KEY"); }
     QString bytesType() const override { return QStringLiteral("BYTEA"); }
+    QString keyedTable() const override { return {}; }
     QStringList integrityProblems() override { return {}; }
 
 private:

@@ -1,5 +1,7 @@
 #include "archive/Records.h"
 
+#include "archive/Packing.h"
+
 #include <QDataStream>
 #include <QIODevice>
 #include <QtEndian>
@@ -11,7 +13,10 @@ namespace moravel::archive {
 
 namespace {
 
+// The form's byte, then the record compressed as the files are.
 constexpr quint8 Form = 1;
+// No record comes near this: the bound on what a damaged record may claim to unpack to.
+constexpr qint64 MostRecordBytes = 1 << 22;
 // A level's tenths; these two stand for no number and for a level kept as its own double.
 constexpr qint16 NoLevel = std::numeric_limits<qint16>::min();
 constexpr qint16 OwnDouble = NoLevel + 1;
@@ -180,19 +185,22 @@ std::optional<QByteArray> recordBytes(const data::DayRecord& record) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
-    out << Form;
     if (!writeChannel(out, record.s) || !writeChannel(out, record.v))
         return std::nullopt;
-    return bytes;
+    const QByteArray packed = pack(bytes);
+    if (packed.isEmpty())
+        return std::nullopt;
+    return char(Form) + packed;
 }
 
 bool readRecord(const QString& stem, const QByteArray& bytes, data::DayRecord& record) {
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_6_0);
-    quint8 form = 0;
-    in >> form;
-    if (form != Form)
+    if (bytes.isEmpty() || static_cast<quint8>(bytes.front()) != Form)
         return false;
+    const std::optional<QByteArray> body = unpackUpTo(bytes.sliced(1), MostRecordBytes);
+    if (!body)
+        return false;
+    QDataStream in(*body);
+    in.setVersion(QDataStream::Qt_6_0);
     record.stem = stem;
     return readChannel(in, record.s) && readChannel(in, record.v) && in.atEnd();
 }

@@ -9,7 +9,7 @@
 
 namespace moravel::archive {
 
-// The record's bytes: every number exactly as loaded (a level as its tenths where that gives it
+// The record's bytes, compressed: every number exactly as loaded (a level as its tenths where that gives it
 // back bit for bit, else as its own double). Nothing for a record whose raw file could not be read
 // (its message names the file where the day is read) or that this form cannot hold.
 std::optional<QByteArray> recordBytes(const data::DayRecord& record);

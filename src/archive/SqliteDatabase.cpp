@@ -129,6 +129,7 @@ public:
 
     QString serialKey() const override { return QStringLiteral("INTEGER PRIMARY KEY"); }
     QString bytesType() const override { return QStringLiteral("BLOB"); }
+    QString keyedTable() const override { return QStringLiteral(" WITHOUT ROWID"); }
 
     QStringList integrityProblems() override {
         QStringList problems;

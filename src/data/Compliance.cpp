@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QLocale>
 #include <cmath>
+#include <functional>
+#include <future>
 
 namespace moravel::data {
 
@@ -396,10 +398,30 @@ Compliance complianceOf(const QList<DayRecord>& days, const TimeWindow& window, 
     s.vLevel = vLevel;
     s.sMethod = sMethod;
     s.vMethod = vMethod;
-    for (const DayRecord& day : days) {
-        s.s.append(complianceOfChannel(day.stem, day.s, window, sLevel, sMethod, false));
-        s.v.append(complianceOfChannel(day.stem, day.v, window, vLevel, vMethod, true));
+    auto judge = [&](qsizetype from, qsizetype to, QList<ChannelDay>& sDays, QList<ChannelDay>& vDays) {
+        for (qsizetype i = from; i < to; ++i) {
+            sDays.append(complianceOfChannel(days[i].stem, days[i].s, window, sLevel, sMethod, false));
+            vDays.append(complianceOfChannel(days[i].stem, days[i].v, window, vLevel, vMethod, true));
+        }
+    };
+    // A long period (an archived site's year) is judged in two halves at once; the first day that
+    // cannot be judged is the one named, as one after another.
+    const qsizetype n = days.size();
+    if (n < 64) {
+        judge(0, n, s.s, s.v);
+        return s;
     }
+    QList<ChannelDay> sLater, vLater;
+    auto later = std::async(std::launch::async, judge, n / 2, n, std::ref(sLater), std::ref(vLater));
+    try {
+        judge(0, n / 2, s.s, s.v);
+    } catch (...) {
+        later.wait();
+        throw;
+    }
+    later.get();
+    s.s += sLater;
+    s.v += vLater;
     return s;
 }
 

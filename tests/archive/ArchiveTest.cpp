@@ -4,6 +4,7 @@
 #include "SampleCard.h"
 #include "TestSupport.h"
 #include "Volumes.h"
+#include "archive/Packing.h"
 #include "archive/Records.h"
 #include "data/Loading.h"
 #include "platform/Files.h"
@@ -429,6 +430,11 @@ TEST(ArchiveRecords, AKeptRecordGivesBackEveryNumberBitForBit) {
     DayRecord none;
     EXPECT_FALSE(moravel::archive::readRecord(r.stem, bytes->left(bytes->size() - 1), none));
     EXPECT_FALSE(moravel::archive::readRecord(r.stem, QByteArray(1, 2) + bytes->mid(1), none));
+    // Kept compressed: a sound frame of a record cut short is no record either.
+    const QByteArray body = *moravel::archive::unpackUpTo(bytes->mid(1), 1 << 20);
+    EXPECT_FALSE(moravel::archive::readRecord(
+        r.stem, QByteArray(1, 1) + moravel::archive::pack(body.left(body.size() - 1)), none));
+    EXPECT_FALSE(moravel::archive::readRecord(r.stem, QByteArray(1, 1) + body, none));
     // A raw file that could not be read, or a maximum no raw file holds: not kept.
     DayRecord unread = r;
     unread.v.rawError = QStringLiteral("/card/20240403.LV: Permission denied");

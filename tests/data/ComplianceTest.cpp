@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 
+#include <QDate>
 #include <cmath>
 #include <limits>
 
@@ -136,6 +137,49 @@ TEST(Compliance, ConstructionDayFromTheDaysOwnWeekFlags) {
     broken.reference.reset();
     EXPECT_THROW(complianceOfChannel("20210301", broken, {}, moravel::L05), moravel::DataError);
     EXPECT_THROW(complianceOfChannel("20211399", channel(50), {}, moravel::L05), moravel::DataError);
+}
+
+TEST(Compliance, ALongPeriodIsJudgedInOrderAndNamesItsFirstBrokenDay) {
+    // 100 days from 2021-03-01 (a Monday), each with its own level 40 + day number / 10; on the
+    // days given, the sound's reference line is no number.
+    auto period = [](const QList<int>& broken) {
+        QList<DayRecord> days;
+        for (int i = 0; i < 100; ++i) {
+            DayRecord r;
+            r.stem = QDate(2021, 3, 1).addDays(i).toString(QStringLiteral("yyyyMMdd"));
+            r.s = channel(40 + i / 10.0);
+            r.s.file = r.stem + QStringLiteral(".LAC");
+            r.s.referenceLine = QStringLiteral("S-ALA,x%1").arg(i);
+            if (broken.contains(i))
+                r.s.reference.reset();
+            r.v = channel(30);
+            days.append(r);
+        }
+        return days;
+    };
+    const Compliance c = complianceOf(period({}), {}, moravel::L05, moravel::L10);
+    ASSERT_EQ(c.s.size(), 100);
+    ASSERT_EQ(c.v.size(), 100);
+    EXPECT_EQ(c.s[0].stem, "20210301");
+    EXPECT_EQ(c.s[50].stem, "20210420");
+    EXPECT_EQ(c.s[99].stem, "20210608");
+    EXPECT_EQ(c.v[99].stem, "20210608");
+    ASSERT_TRUE(c.s[73].max);
+    EXPECT_DOUBLE_EQ(*c.s[73].max, 47.3);
+    EXPECT_EQ(c.s[6].weekday, 6);
+    EXPECT_FALSE(c.s[6].constructionDay);
+    auto messageOf = [&](const QList<int>& broken) {
+        try {
+            complianceOf(period(broken), {}, moravel::L05, moravel::L10);
+        } catch (const moravel::DataError& e) {
+            return e.text();
+        }
+        return QString();
+    };
+    EXPECT_EQ(messageOf({20, 80}),
+              "20210321.LAC\r\nは破損しています。基準値の行「S-ALA,x20」が整数ではありません。");
+    EXPECT_EQ(messageOf({80}),
+              "20210520.LAC\r\nは破損しています。基準値の行「S-ALA,x80」が整数ではありません。");
 }
 
 TEST(Compliance, ARecordFromADayFile) {
