@@ -1,6 +1,5 @@
 #include "archive/Packing.h"
 
-#include <memory>
 #include <zstd.h>
 
 namespace moravel::archive {
@@ -29,13 +28,8 @@ std::optional<QByteArray> unpack(const QByteArray& packed, qint64 size) {
     if (size < 0 || recorded != static_cast<unsigned long long>(size))
         return std::nullopt;
     QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    // One context a thread, kept: a new one for every record of a year costs more than the records.
-    thread_local const std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(),
-                                                                                  ZSTD_freeDCtx);
-    if (!context)
-        return std::nullopt;
-    const size_t n = ZSTD_decompressDCtx(context.get(), bytes.data(), static_cast<size_t>(bytes.size()),
-                                         packed.constData(), static_cast<size_t>(packed.size()));
+    const size_t n = ZSTD_decompress(bytes.data(), static_cast<size_t>(bytes.size()), packed.constData(),
+                                     static_cast<size_t>(packed.size()));
     if (ZSTD_isError(n) || n != static_cast<size_t>(size))
         return std::nullopt;
     return bytes;
