@@ -1086,7 +1086,7 @@ commands:
 
 CARD is a card directory, or archive:SITE for a site of the archive. SELECTION is --day
 YYYYMMDD or --period FIRST LAST, days of the card, a period of at most 31 measured days;
-summary, events and report --each-day take any period of an archived site.
+summary, events, levels, csv and report --each-day take any period of an archived site.
 &quot;moravel-cli COMMAND --help&quot; tells more of a command; --version prints the version.
 Exit status: 0 done, 1 failed, 2 a usage error.
 </source>
@@ -1111,7 +1111,7 @@ Exit status: 0 done, 1 failed, 2 a usage error.
 
 CARD はカードのディレクトリ、またはアーカイブの現場を表す archive:SITE です。SELECTION は
 --day YYYYMMDD または --period FIRST LAST（カードの測定日、期間は最大３１測定日）です。
-アーカイブの現場では、summary、events と report --each-day はどの長さの期間も扱います。
+アーカイブの現場では、summary、events、levels、csv と report --each-day はどの長さの期間も扱います。
 「moravel-cli コマンド --help」でコマンドの説明を、--version でバージョンを表示します。
 終了コード: 0 完了、1 失敗、2 使い方の誤り。
 </translation>

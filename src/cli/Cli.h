@@ -153,8 +153,9 @@ struct Loaded {
 
 data::Selection baseSelection(const Card& card);
 Loaded loadDay(const Card& card, const QString& stem, const data::TimeWindow& window);
-// The selection of --day or --period.
-Loaded loadSelection(const Card& card, const Arguments& a);
+// The selection of --day or --period: a period of at most 31 measured days, or where `anyLength`
+// says so (an archived site's, for what is made day by day) of any number.
+Loaded loadSelection(const Card& card, const Arguments& a, bool anyLength = false);
 // The stems of --day or --period: a period is at most 31 measured days (of an archived site, any
 // number), its last not before its first.
 QStringList selectedStems(const Card& card, const Arguments& a);

@@ -397,13 +397,13 @@ Loaded loadDay(const Card& card, const QString& stem, const data::TimeWindow& wi
     return load(card, std::move(s), stem);
 }
 
-Loaded loadSelection(const Card& card, const Arguments& a) {
+Loaded loadSelection(const Card& card, const Arguments& a, bool anyLength) {
     requireSelection(a);
     const bool period = a.has("--period");
     const data::TimeWindow window = timeWindow(a, period);
     if (!period)
         return loadDay(card, dayStem(QStringLiteral("--day"), a.value("--day")), window);
-    const auto [first, last] = periodIndexes(card, a);
+    const auto [first, last] = periodIndexes(card, a, !anyLength);
     data::Selection s = baseSelection(card);
     s.monthMode = true;
     s.first = first;

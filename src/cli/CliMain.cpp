@@ -41,7 +41,7 @@ QString usage() {
         "\n"
         "CARD is a card directory, or archive:SITE for a site of the archive. SELECTION is --day\n"
         "YYYYMMDD or --period FIRST LAST, days of the card, a period of at most 31 measured days;\n"
-        "summary, events and report --each-day take any period of an archived site.\n"
+        "summary, events, levels, csv and report --each-day take any period of an archived site.\n"
         "\"moravel-cli COMMAND --help\" tells more of a command; --version prints the version.\n"
         "Exit status: 0 done, 1 failed, 2 a usage error.\n");
 }

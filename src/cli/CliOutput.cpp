@@ -117,7 +117,8 @@ static int commandCsv(const Arguments& a) {
                 files.append(outDir + u'/' + stem + u'_' + ext.mid(1) + QStringLiteral(".csv"));
         }
     } else {
-        loaded = loadSelection(card, a);
+        // The period file has a row a day: an archived site's period may be as long as its archive.
+        loaded = loadSelection(card, a, !card.site.isEmpty());
         const Loaded& l = *loaded;
         request = csv::conversionRequest(data::choicesOf(l.selection), l.page, l.result.data);
         request.saveDirectory = outDir;

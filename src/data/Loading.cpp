@@ -255,7 +255,8 @@ LoadResult loadPeriod(const Selection& selection, CardData data) {
     try {
         for (int i = 0; i < LevelStatCount; ++i) {
             const auto si = static_cast<size_t>(i);
-            for (int day = 0; day <= selection.last - selection.first; ++day) {
+            // The window's tables hold a month: the days of a longer period stay in the lists only.
+            for (int day = 0; day <= std::min(selection.last - selection.first, MaxPeriodDays - 1); ++day) {
                 const auto sd = static_cast<size_t>(day);
                 d.LA_ListMax.at(si).at(sd) = entryAt(d.LA_ListMaxList[si], day, "日最大値");
                 d.LV_ListMax.at(si).at(sd) = entryAt(d.LV_ListMaxList[si], day, "日最大値");

@@ -32,8 +32,8 @@ ConversionRequest conversionRequest(const data::DisplayChoices& choices, const d
     if (selection.first >= 0)
         for (int i = 0; i <= selection.last - selection.first; ++i)
             p.dayTexts.append(choices.dateTexts.value(selection.first + i));
-    p.la = &*data.LA_ListMax;
-    p.lv = &*data.LV_ListMax;
+    p.la = &data.LA_ListMaxList;
+    p.lv = &data.LV_ListMaxList;
     return in;
 }
 

@@ -589,14 +589,12 @@ QByteArray periodCsv(const PeriodInputs& in) {
         out.row(h);
     if (!in.la || !in.lv)
         throw DataError(QStringLiteral("日最大値がありません。"));
-    if (in.dayTexts.size() > data::MaxPeriodDays)
-        throw DataError(QStringLiteral("期間が31日を超えています。"));
     for (int d = 0; d < in.dayTexts.size(); ++d) {
         const QString& text = in.dayTexts[d];
         QString row = dateWithWeekday(text);
         for (const auto* table : {in.la, in.lv})
             for (int i = 0; i < LevelStatCount; ++i)
-                row += u',' + (*table)[static_cast<size_t>(i)][static_cast<size_t>(d)];
+                row += u',' + (*table)[static_cast<size_t>(i)].value(d);
         out.row(row);
     }
     return out.bytes();

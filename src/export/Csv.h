@@ -75,12 +75,13 @@ void rawCsvStream(const QByteArray& bytes, const std::function<void(QByteArrayVi
 // the rows of its header: the CSV of an interval marked on the time history.
 QByteArray rawIntervalCsv(const QByteArray& bytes, const QDate& day, int first, int last);
 
-// What the period CSV is made of: the main window's item page and period maxima.
+// What the period CSV is made of: the main window's item page and the period's daily maxima, one
+// text a day in each list (indexed by LevelStat), as many days as the period has.
 struct PeriodInputs {
     data::ItemPage page;
     QStringList dayTexts; // the catalogue texts of the period's days, first to last
-    const data::DailyMaxima* la = nullptr;
-    const data::DailyMaxima* lv = nullptr;
+    const data::MonthLists* la = nullptr;
+    const data::MonthLists* lv = nullptr;
 };
 // Throws DataError when a day's text holds no date or a maximum is missing.
 QByteArray periodCsv(const PeriodInputs& in);

@@ -5,6 +5,7 @@
 #include "CliRun.h"
 #include "SampleCard.h"
 #include "TestSupport.h"
+#include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,6 +217,33 @@ TEST_P(CliArchive, APeriodOfAnArchivedSiteMayBeLongerThanACardsMonth) {
     ASSERT_EQ(levelDays.size(), 35);
     EXPECT_EQ(levelDays.last().toObject()["channels"].toObject()["S"].toObject()["reason"].toString(),
               u"20240505.LA がありません。");
+    // The period CSV has a row for each of the 35 days: those the card gives for its first 31 days
+    // and for the 4 after them, under the whole period's heading.
+    auto lines = [](const QString& file) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        return f.readAll().split('\n');
+    };
+    const QString periodFile = QStringLiteral("/2024年04月01日_2024年05月05日.CSV");
+    c = run(
+        QStringList{"csv", "archive:long", path(QStringLiteral("csv")), "--from", "08:00", "--to", "18:00"} +
+        period);
+    ASSERT_EQ(c.code, 0) << c.err.toStdString();
+    EXPECT_EQ(c.out, path(QStringLiteral("csv")) + periodFile + u'\n');
+    for (const auto& [first, last] : {std::pair{"20240401", "20240501"}, std::pair{"20240502", "20240505"}})
+        ASSERT_EQ(cli({"csv", card, path(QLatin1String(first)), "--period", first, last, "--from", "08:00",
+                       "--to", "18:00", "--quiet"})
+                      .code,
+                  0);
+    QList<QByteArray> expected =
+        lines(path(QStringLiteral("20240401")) + QStringLiteral("/2024年04月01日_2024年05月01日.CSV"));
+    const QList<QByteArray> after =
+        lines(path(QStringLiteral("20240502")) + QStringLiteral("/2024年05月02日_2024年05月05日.CSV"));
+    ASSERT_EQ(expected.size(), 17 + 31 + 1);
+    ASSERT_EQ(after.size(), 17 + 4 + 1);
+    expected[3] = moravel::platform::encodeCp932(QStringLiteral("測定期間,2024年04月01日~2024年05月05日\r"));
+    expected = expected.mid(0, 17 + 31) + after.mid(17);
+    EXPECT_EQ(lines(path(QStringLiteral("csv")) + periodFile), expected);
     // The days of a card's month are those the card gives.
     c = run(QStringList{"summary", "archive:long", "--format", "json", "--period", "20240410", "20240420"});
     EXPECT_EQ(c.out, cli({"summary", card, "--format", "json", "--period", "20240410", "20240420"}).out);

@@ -163,11 +163,11 @@ TEST(RawCsv, AnIntervalKeepsTheHeaderAndTheRowsOfItsSecondsOfTheDay) {
 }
 
 TEST(PeriodCsv, ThreeDaysWithANonConstructionDay) {
-    moravel::data::DailyMaxima la, lv;
+    moravel::data::MonthLists la, lv;
     for (int i = 0; i < 9; ++i)
         for (int d = 0; d < 3; ++d) {
-            la[i][d] = d == 2 ? "0" : QString::number(60 + i);
-            lv[i][d] = d == 2 ? "0" : QString::number(40 + i);
+            la[i].append(d == 2 ? "0" : QString::number(60 + i));
+            lv[i].append(d == 2 ? "0" : QString::number(40 + i));
         }
     PeriodInputs in;
     in.page.items[moravel::MeasTarget] = QStringLiteral("現場");
