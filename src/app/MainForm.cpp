@@ -192,6 +192,8 @@ void TFmMain::BuildSideMenu() {
     BtPrintGraph = button("BtPrintGraph", "グラフ印刷", 355);
     BtPrintDataView = button("BtPrintDataView", "数表印刷", 387);
     BtCSVConvert = button("BtCSVConvert", "csvデータ変換", 419);
+    BtArchiveImport = makeButton(PnControlPanel, "BtArchiveImport", QStringLiteral("アーカイブに取り込む"),
+                                 QRect(12, 451, 144, 25), 14);
     BtCardCheck = button("BtCardCheck", "容量確認", 608);
     BtVersionCheck = button("BtVersionCheck", "バージョン情報", 640);
     anchor(BtCardCheck, Qt::LeftEdge | Qt::BottomEdge);
@@ -237,6 +239,7 @@ void TFmMain::ConnectHandlers() {
     onClick(BtCardCheck, &TFmMain::BtCardCheckClick);
     onClick(BtVersionCheck, &TFmMain::BtVersionCheckClick);
     onClick(BtCSVConvert, &TFmMain::BtCSVConvertClick);
+    onClick(BtArchiveImport, &TFmMain::BtArchiveImportClick);
     onClick(BtPrintOut, &TFmMain::BtPrintOutClick);
     onClick(BtPrintGraph, &TFmMain::BtPrintGraphClick);
     onClick(BtPrintDataView, &TFmMain::BtPrintDataViewClick);
@@ -325,6 +328,7 @@ void TFmMain::FormCreate() {
     ModeComboInit();
     DataGridInit();
     SetDataButtonsEnabled(false);
+    BtArchiveImport->setEnabled(false);
     RbDateDMode->setChecked(true);
     PlaceDayPanels(true);
     ShowModeLayouts(false);
@@ -487,6 +491,8 @@ void TFmMain::OpenOneCard(const QString& folder) {
 void TFmMain::UseCard(const QString& folder) {
     // Shown as the system writes paths (E:\CARD\ on Windows).
     EdSelectDir->setText(QDir::toNativeSeparators(moravel::platform::withSeparator(folder)));
+    // Whatever the card holds goes into the archive, its damaged days too.
+    BtArchiveImport->setEnabled(true);
     DriveDataListCheck();
     if (FmMeasItemSettings)
         FmMeasItemSettings->FormShow();

@@ -105,6 +105,11 @@ public:
     void CbDateMModeChange();
     void SetDataButtonsEnabled(bool enabled);
 
+    // ---- the archive ----
+    // Takes the open card into the archive beside the user-interface thread, with a progress box
+    // that can cancel it (the archive then stays as it was), and says what became of its days.
+    void BtArchiveImportClick();
+
     // ---- capacity and version ----
     void BtCardCheckClick();
     void BtVersionCheckClick();
@@ -217,6 +222,7 @@ public:
     QPushButton* BtPrintGraph = nullptr;
     QPushButton* BtPrintDataView = nullptr;
     QPushButton* BtCSVConvert = nullptr;
+    QPushButton* BtArchiveImport = nullptr; // アーカイブに取り込む
     QPushButton* BtCardCheck = nullptr;
     QPushButton* BtVersionCheck = nullptr;
     QComboBox* CbDriveSelect = nullptr;

@@ -393,6 +393,26 @@ struct CardFile {
 
 } // namespace
 
+bool nothingNew(const ImportReport& r) {
+    return r.newDays.isEmpty() && r.grownDays.isEmpty() && r.conflictDays.isEmpty() &&
+           std::all_of(r.files.begin(), r.files.end(), [](const ImportedFile& f) {
+               return f.outcome == Outcome::Unchanged || f.outcome == Outcome::Older;
+           });
+}
+
+QString dayRuns(const QStringList& days) {
+    QStringList runs;
+    for (int i = 0; i < days.size();) {
+        int j = i;
+        while (j + 1 < days.size() && QDate::fromString(days[j], QStringLiteral("yyyyMMdd")).addDays(1) ==
+                                          QDate::fromString(days[j + 1], QStringLiteral("yyyyMMdd")))
+            ++j;
+        runs.append(j == i ? days[i] : days[i] + u'-' + days[j]);
+        i = j + 1;
+    }
+    return runs.join(u' ');
+}
+
 ImportReport Archive::importCard(const QString& directory, const QString& siteGiven, const QString& version,
                                  const std::function<void(int, int)>& progress) {
     init();

@@ -52,6 +52,11 @@ struct ImportReport {
     QStringList misnamed;
 };
 
+// Whether an import found nothing the archive did not hold already.
+bool nothingNew(const ImportReport& report);
+// Days (yyyymmdd, in order) as runs of consecutive days: "20240401-20240403 20240405".
+QString dayRuns(const QStringList& days);
+
 struct SiteSummary {
     QString name;
     QString firstDay, lastDay;

@@ -24,20 +24,7 @@ namespace {
 
 using archive::Archive;
 using archive::ArchiveError;
-
-// Days as runs: "20240401-20240403 20240405".
-QString dayRuns(const QStringList& days) {
-    QStringList runs;
-    for (int i = 0; i < days.size();) {
-        int j = i;
-        while (j + 1 < days.size() && QDate::fromString(days[j], QStringLiteral("yyyyMMdd")).addDays(1) ==
-                                          QDate::fromString(days[j + 1], QStringLiteral("yyyyMMdd")))
-            ++j;
-        runs.append(j == i ? days[i] : days[i] + u'-' + days[j]);
-        i = j + 1;
-    }
-    return runs.join(u' ');
-}
+using archive::dayRuns;
 
 QString dayOption(const Arguments& a, const char* option) {
     return a.has(QLatin1String(option)) ? dayStem(QLatin1String(option), a.value(QLatin1String(option)))
@@ -68,12 +55,7 @@ int archiveImport(const Arguments& a) {
         platform::writeStream(stderr, "\r\033[K");
     out(Cli::tr("archive: %1").arg(archive->name()));
     out(Cli::tr("site: %1%2").arg(r.site, r.siteCreated ? Cli::tr(" (new)") : QString()));
-    const bool nothing =
-        r.newDays.isEmpty() && r.grownDays.isEmpty() && r.conflictDays.isEmpty() &&
-        std::all_of(r.files.begin(), r.files.end(), [](const archive::ImportedFile& f) {
-            return f.outcome == archive::Outcome::Unchanged || f.outcome == archive::Outcome::Older;
-        });
-    if (nothing) {
+    if (archive::nothingNew(r)) {
         out(Cli::tr("nothing new: every file of the card is in the archive already"));
         return 0;
     }

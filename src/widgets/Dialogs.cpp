@@ -202,6 +202,28 @@ public:
         delete m_progress.data();
         m_progress = nullptr;
     }
+    void progressCancellable(QWidget* owner, const QString& title) override {
+        delete m_progress.data();
+        m_progress = new QProgressDialog(owner);
+        m_progress->setWindowTitle(title);
+        m_progress->setCancelButtonText(QStringLiteral("キャンセル"));
+        m_progress->setWindowModality(Qt::ApplicationModal);
+        m_progress->setMinimumDuration(0);
+        // Closed by progressFinish only, also where the last step reaches the total.
+        m_progress->setAutoReset(false);
+        m_progress->setAutoClose(false);
+        m_progress->setRange(0, 0);
+        m_progress->setMinimumWidth(360);
+        m_progress->show();
+    }
+    void progressOf(const QString& text, int done, int total) override {
+        if (!m_progress)
+            return;
+        m_progress->setRange(0, total);
+        m_progress->setLabelText(QStringLiteral("%1\n%2 / %3").arg(text).arg(done).arg(total));
+        m_progress->setValue(done);
+    }
+    bool progressCancelled() override { return m_progress && m_progress->wasCanceled(); }
 
 private:
     QPointer<QProgressDialog> m_progress;

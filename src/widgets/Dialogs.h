@@ -50,6 +50,12 @@ public:
     virtual void progressStart(QWidget* owner, const QString& title, int total) = 0;
     virtual void progressStep(const QString& text, int done) = 0;
     virtual void progressFinish() = 0;
+    // A progress box with a Cancel button, for work beside the user-interface thread: its total comes
+    // with each step. The work asks after each step whether the person cancelled it. progressFinish
+    // closes it.
+    virtual void progressCancellable(QWidget* owner, const QString& title) = 0;
+    virtual void progressOf(const QString& text, int done, int total) = 0;
+    virtual bool progressCancelled() = 0;
 };
 
 // The seam in use. The real dialogs unless a test has put others in place.

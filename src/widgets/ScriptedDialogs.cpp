@@ -93,4 +93,18 @@ void ScriptedDialogs::progressFinish() {
     m_progress.append(QStringLiteral("finish"));
 }
 
+void ScriptedDialogs::progressCancellable(QWidget*, const QString& title) {
+    m_cancelled = false;
+    m_progress.append(QStringLiteral("start|%1|cancellable").arg(title));
+}
+
+void ScriptedDialogs::progressOf(const QString& text, int done, int total) {
+    m_progress.append(QStringLiteral("%1|%2/%3").arg(text).arg(done).arg(total));
+    if (m_cancelAt >= 0 && done >= m_cancelAt) {
+        m_cancelled = true;
+        m_cancelAt = -1;
+        m_progress.append(QStringLiteral("cancel"));
+    }
+}
+
 } // namespace moravel::widgets

@@ -48,6 +48,8 @@ public:
 
     // Progress reports, each "text|done/total".
     const QStringList& progress() const { return m_progress; }
+    // The person presses Cancel in the next cancellable progress box once it shows `done` steps done.
+    void cancelProgressAt(int done) { m_cancelAt = done; }
 
     void information(QWidget* owner, const QString& text) override;
     Answer askYesNo(QWidget* owner, const QString& text) override;
@@ -60,6 +62,9 @@ public:
     void progressStart(QWidget* owner, const QString& title, int total) override;
     void progressStep(const QString& text, int done) override;
     void progressFinish() override;
+    void progressCancellable(QWidget* owner, const QString& title) override;
+    void progressOf(const QString& text, int done, int total) override;
+    bool progressCancelled() override { return m_cancelled; }
 
 private:
     Answer nextAnswer(const QString& text, Answer fallback);
@@ -70,6 +75,8 @@ private:
     QStringList m_unanswered;
     QStringList m_progress;
     int m_progressTotal = 0;
+    int m_cancelAt = -1;
+    bool m_cancelled = false;
     bool m_installed = false;
 };
 
