@@ -229,7 +229,7 @@ TEST_P(CliArchive, APeriodOfAnArchivedSiteMayBeLongerThanACardsMonth) {
         QStringList{"csv", "archive:long", path(QStringLiteral("csv")), "--from", "08:00", "--to", "18:00"} +
         period);
     ASSERT_EQ(c.code, 0) << c.err.toStdString();
-    EXPECT_EQ(c.out, path(QStringLiteral("csv")) + periodFile + u'\n');
+    EXPECT_EQ(c.out, QDir::toNativeSeparators(path(QStringLiteral("csv")) + periodFile) + u'\n');
     for (const auto& [first, last] : {std::pair{"20240401", "20240501"}, std::pair{"20240502", "20240505"}})
         ASSERT_EQ(cli({"csv", card, path(QLatin1String(first)), "--period", first, last, "--from", "08:00",
                        "--to", "18:00", "--quiet"})
