@@ -493,6 +493,7 @@ void TFmMain::UseCard(const QString& folder) {
     EdSelectDir->setText(QDir::toNativeSeparators(moravel::platform::withSeparator(folder)));
     // Whatever the card holds goes into the archive, its damaged days too.
     BtArchiveImport->setEnabled(true);
+    ArchiveStateCheck();
     DriveDataListCheck();
     if (FmMeasItemSettings)
         FmMeasItemSettings->FormShow();

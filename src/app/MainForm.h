@@ -7,6 +7,7 @@
 #include "data/Levels.h"
 #include "data/Loading.h"
 #include "export/Conversion.h"
+#include "widgets/Background.h"
 
 #include <QList>
 #include <QStringList>
@@ -109,6 +110,9 @@ public:
     // Takes the open card into the archive beside the user-interface thread, with a progress box
     // that can cancel it (the archive then stays as it was), and says what became of its days.
     void BtArchiveImportClick();
+    // Says on the item page, quietly, how many of the open card's days the archive does not hold
+    // yet, where there is an archive; nothing where there is none.
+    void ArchiveStateCheck();
 
     // ---- capacity and version ----
     void BtCardCheckClick();
@@ -260,4 +264,6 @@ private:
     moravel::data::CardData m_data;
     // The reference values of the header shown (noise, vibration), as the day file writes them.
     std::array<QString, 2> m_references;
+    // What the archive holds of the open card, asked beside the user-interface thread.
+    moravel::widgets::Background m_archiveCheck{this};
 };

@@ -2,11 +2,13 @@
 #include "app/MainForm.h"
 #include "archive/Archive.h"
 #include "common/Errors.h"
+#include "data/ItemsPage.h"
 #include "platform/Version.h"
 #include "widgets/Dialogs.h"
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <atomic>
@@ -58,7 +60,43 @@ QString importedText(const archive::ImportReport& r, const QString& archiveName)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// The item page's line of what the archive holds of a card; nothing where it cannot be told.
+QString archiveStateText(const archive::Location& where, const QString& folder) {
+    try {
+        const auto store = archive::Archive::open(where, false, false);
+        const archive::Archive::CardState state = store->cardState(folder);
+        if (state.days.isEmpty())
+            return QString();
+        if (state.notKept.isEmpty())
+            return QStringLiteral("このカードの%1日はすべてアーカイブにあります。").arg(state.days.size());
+        return QStringLiteral("このカードの%1日のうち%2日はアーカイブにありません"
+                              "（メニューの「アーカイブに取り込む」で保存できます）。")
+            .arg(state.days.size())
+            .arg(state.notKept.size());
+    } catch (const archive::ArchiveError&) {
+    } catch (const std::exception&) {
+    }
+    return QString();
+}
+
 } // namespace
+
+void TFmMain::ArchiveStateCheck() {
+    TabItem1->ShowArchiveState(QString());
+    m_archiveCheck.cancel();
+    const QString folder = QDir::fromNativeSeparators(EdSelectDir->text());
+    archive::Location where;
+    try {
+        where = archive::locate(QString());
+    } catch (const archive::ArchiveError&) {
+        return;
+    }
+    // A user who keeps no archive is told nothing.
+    if (folder.isEmpty() || (!where.server && !QFileInfo::exists(where.text)))
+        return;
+    m_archiveCheck.run<QString>([where, folder] { return archiveStateText(where, folder); },
+                                [this](QString& text) { TabItem1->ShowArchiveState(text); });
+}
 
 void TFmMain::BtArchiveImportClick() {
     const QString folder = QDir::fromNativeSeparators(EdSelectDir->text());
@@ -115,6 +153,7 @@ void TFmMain::BtArchiveImportClick() {
     loop.exec();
     worker.join();
     dialogs().progressFinish();
+    ArchiveStateCheck();
 
     if (cancelled) {
         dialogs().information(this,

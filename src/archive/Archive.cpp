@@ -672,6 +672,40 @@ QString Archive::refreshDay(qint64 site, const QString& day, const QString& card
     return storeDayFacts(site, day, dayFacts(folder->path(), day), replace);
 }
 
+Archive::CardState Archive::cardState(const QString& directory) {
+    requireSchema();
+    QStringList names;
+    try {
+        names = platform::listFiles(directory);
+    } catch (const DataError& e) {
+        throw ArchiveError{e.text()};
+    }
+    QSet<QString> kept;
+    const QList<Row> site =
+        m_db->query(QStringLiteral("SELECT id FROM sites WHERE name = ?"), {siteNameOfCard(directory)});
+    if (!site.isEmpty())
+        for (const Row& r :
+             m_db->query(QStringLiteral("SELECT f.name, c.size FROM files f JOIN contents c ON "
+                                        "c.sha256 = f.sha256 WHERE f.site_id = ?"),
+                         {site[0][0]}))
+            kept.insert(r[0].toString() + u'\t' + QString::number(r[1].toLongLong()));
+    std::sort(names.begin(), names.end());
+    CardState state;
+    for (const QString& name : names) {
+        const auto day = dayOfName(name);
+        if (!day || day->isEmpty())
+            continue;
+        // In name order a day's files come together.
+        if (state.days.isEmpty() || state.days.last() != *day)
+            state.days.append(*day);
+        const qint64 size = QFileInfo(QDir(directory).filePath(name)).size();
+        if (!kept.contains(name + u'\t' + QString::number(size)) &&
+            (state.notKept.isEmpty() || state.notKept.last() != *day))
+            state.notKept.append(*day);
+    }
+    return state;
+}
+
 QList<SiteSummary> Archive::sites() {
     requireSchema();
     QList<SiteSummary> list;

@@ -105,6 +105,17 @@ public:
     ImportReport importCard(const QString& directory, const QString& site, const QString& version,
                             const std::function<void(int, int)>& progress = {});
 
+    // What the archive holds of a card folder: its days (yyyymmdd), and those of them that the card's
+    // site (as an import would name it) does not hold as the card does: a file of the day with no
+    // stored version of its name and size. Told from the names and sizes alone, without reading the
+    // card's files: a day an import would find new, grown or in conflict, but for a file changed
+    // in place to the same size.
+    struct CardState {
+        QStringList days;
+        QStringList notKept;
+    };
+    CardState cardState(const QString& directory);
+
     QList<SiteSummary> sites();
     // The site's name as stored; throws with a message that lists nothing where there is no such site.
     qint64 siteId(const QString& site);

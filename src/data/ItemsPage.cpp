@@ -81,6 +81,8 @@ ItemsPage::ItemsPage(QWidget* parent) : QWidget(parent) {
     QWidget* dateBar = makePanel(page, "PnDateBar", QRect(24, 470, 853, 30));
     dateBar->hide();
     LbDate = makeLabel(dateBar, "LbDate", QString(), QRect(0, 0, 853, 30), 20, Qt::AlignCenter);
+    LbArchive = makeLabel(page, "LbArchive", QString(), QRect(24, 470, 853, 24), 15);
+    LbArchive->hide();
 
     for (size_t i = 0; i < EditArray.size(); ++i)
         EditArray[i] = findChild<QLineEdit*>(QStringLiteral("Ed") + itemNames()[i]);
@@ -137,6 +139,11 @@ void ItemsPage::ShowSettingsTexts(const ItemTexts& settings) {
 
 void ItemsPage::ClearNotices() {
     MmNotices->clear();
+}
+
+void ItemsPage::ShowArchiveState(const QString& text) {
+    LbArchive->setText(text);
+    LbArchive->setVisible(!text.isEmpty());
 }
 
 QString ItemsPage::DateText() const {

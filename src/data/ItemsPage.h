@@ -39,6 +39,7 @@ public:
     QLineEdit* EdMeasStop = nullptr;
     std::array<QCheckBox*, 7> Cb{}; // Cb1..Cb7, Monday first
     QLabel* LbDate = nullptr;       // the day selected, on a bar that is never shown
+    QLabel* LbArchive = nullptr;    // what the archive holds of the open card; hidden when empty
 
     // The edits by item index, found by the items' names ("Ed" + name); index 6 is null: the notices
     // live in MmNotices.
@@ -55,6 +56,8 @@ public:
     // Empties every item, the weekdays, the LED times, the date and the date label.
     void Clear();
     void ClearNotices();
+    // A quiet line under the items: what the archive holds of the card (nothing hides it).
+    void ShowArchiveState(const QString& text);
     // The measurement date or period shown.
     QString DateText() const;
     // What the page shows, as the report and the period CSV take it.

@@ -3,17 +3,33 @@
 // that says what became of the card's days.
 #include "WindowTest.h"
 #include "archive/Archive.h"
+#include "widgets/Background.h"
 #include "widgets/Dialogs.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 
 namespace {
+
+using moravel::widgets::Background;
+
+// Events are handled until every task beside the user-interface thread has handed its result.
+bool settled() {
+    QDeadlineTimer deadline(30000);
+    while (Background::running() > 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::yieldCurrentThread();
+    }
+    QCoreApplication::processEvents();
+    return Background::running() == 0;
+}
 
 class ArchiveImport : public moravel::test::MainWindowTest {
 protected:
@@ -52,6 +68,12 @@ protected:
             .query(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table))[0][0]
             .toLongLong();
     }
+    // The item page's line of what the archive holds of the card, once it is told; empty where hidden.
+    QString archiveLine() const {
+        EXPECT_TRUE(settled());
+        return main->TabItem1->LbArchive->isVisibleTo(main->TabItem1) ? main->TabItem1->LbArchive->text()
+                                                                      : QString();
+    }
     QString box(const QString& first, const QString& site, const QStringList& days) const {
         return (QStringList{first, QStringLiteral("アーカイブ：") + file, QStringLiteral("現場：") + site} +
                 days)
@@ -66,6 +88,8 @@ TEST_F(ArchiveImport, TheOpenCardIsTakenInAndACancelLeavesTheArchiveAsItWas) {
     EXPECT_FALSE(main->BtArchiveImport->isEnabled());
     chooseDirectory(card(QStringLiteral("a"), 1, 4));
     ASSERT_TRUE(main->BtArchiveImport->isEnabled());
+    // No archive yet: the item page says nothing of one.
+    EXPECT_EQ(archiveLine(), QString());
     dialogs.clear();
     main->BtArchiveImport->click();
     EXPECT_EQ(dialogs.texts(), QStringList{box(QStringLiteral("カードをアーカイブに取り込みました。"),
@@ -79,9 +103,13 @@ TEST_F(ArchiveImport, TheOpenCardIsTakenInAndACancelLeavesTheArchiveAsItWas) {
     const qlonglong files = count("files"), imports = count("imports"), entries = count("entries");
     EXPECT_EQ(files, 4 * 2 + 1);
     EXPECT_EQ(imports, 1);
+    EXPECT_EQ(archiveLine(), QStringLiteral("このカードの4日はすべてアーカイブにあります。"));
 
     // The next card, cancelled at its second day: nothing of it is in the archive.
     chooseDirectory(card(QStringLiteral("b"), 3, 9));
+    const QString notKept = QStringLiteral("このカードの7日のうち5日はアーカイブにありません（メニューの「ア"
+                                           "ーカイブに取り込む」で保存できます）。");
+    EXPECT_EQ(archiveLine(), notKept);
     dialogs.clear();
     dialogs.cancelProgressAt(2);
     main->BtArchiveImport->click();
@@ -94,6 +122,7 @@ TEST_F(ArchiveImport, TheOpenCardIsTakenInAndACancelLeavesTheArchiveAsItWas) {
     EXPECT_EQ(count("files"), files);
     EXPECT_EQ(count("imports"), imports);
     EXPECT_EQ(count("entries"), entries);
+    EXPECT_EQ(archiveLine(), notKept);
 
     // Taken in again to the end; then once more, when it brings nothing new.
     dialogs.clear();
@@ -102,6 +131,7 @@ TEST_F(ArchiveImport, TheOpenCardIsTakenInAndACancelLeavesTheArchiveAsItWas) {
                                                {QStringLiteral("新しい日（5日）：20240405-20240409"),
                                                 QStringLiteral("変わらない日（2日）：20240403-20240404")})});
     EXPECT_EQ(count("files"), 9 * 2 + 1);
+    EXPECT_EQ(archiveLine(), QStringLiteral("このカードの7日はすべてアーカイブにあります。"));
     dialogs.clear();
     main->BtArchiveImport->click();
     EXPECT_EQ(dialogs.texts(),

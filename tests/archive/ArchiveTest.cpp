@@ -227,6 +227,27 @@ TEST_P(ArchiveEngines, AGrownDaySupersedesAndAChangedDayIsAConflictKeptBothWays)
     EXPECT_THROW(store->resolve(site, QStringLiteral("20240403"), false), ArchiveError);
 }
 
+TEST_P(ArchiveEngines, TheDaysOfACardNotYetKeptAreToldWithoutReadingItsFiles) {
+    auto store = archive->open();
+    store->init();
+    const QString a = card(QStringLiteral("a"), 1, 3);
+    EXPECT_EQ(store->cardState(a).days, days(1, 3));
+    EXPECT_EQ(store->cardState(a).notKept, days(1, 3));
+    store->importCard(a, QString(), QStringLiteral("1.0"));
+    EXPECT_EQ(store->cardState(a).days, days(1, 3));
+    EXPECT_EQ(store->cardState(a).notKept, QStringList());
+    // The card read again later: a raw file of the 3rd has grown.
+    QFile raw(QDir(a).filePath(QStringLiteral("20240403.LA")));
+    ASSERT_TRUE(raw.open(QIODevice::Append));
+    raw.write("2024/04/03 23:59:59,055.0\r\n");
+    raw.close();
+    EXPECT_EQ(store->cardState(a).notKept, QStringList{"20240403"});
+    // Another card of the site, partly kept; the same days under a site of another name are not.
+    EXPECT_EQ(store->cardState(card(QStringLiteral("b"), 2, 5)).notKept, days(4, 5));
+    store->rename(store->sites()[0].name, site);
+    EXPECT_EQ(store->cardState(card(QStringLiteral("c"), 1, 2)).notKept, days(1, 2));
+}
+
 TEST_P(ArchiveEngines, ADamagedDayIsStoredAsItIsAndNamed) {
     const QString c = card(QStringLiteral("c"), 1, 2);
     const QString lvc = QDir(c).filePath(QStringLiteral("20240402.LVC"));
