@@ -393,6 +393,22 @@ struct CardFile {
 
 } // namespace
 
+namespace {
+
+// The names of the files in a card folder, in name order: a day's files together.
+QStringList cardNames(const QString& directory) {
+    QStringList names;
+    try {
+        names = platform::listFiles(directory);
+    } catch (const DataError& e) {
+        throw ArchiveError{e.text()};
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
 bool nothingNew(const ImportReport& r) {
     return r.newDays.isEmpty() && r.grownDays.isEmpty() && r.conflictDays.isEmpty() &&
            std::all_of(r.files.begin(), r.files.end(), [](const ImportedFile& f) {
@@ -416,13 +432,7 @@ QString dayRuns(const QStringList& days) {
 ImportReport Archive::importCard(const QString& directory, const QString& siteGiven, const QString& version,
                                  const std::function<void(int, int)>& progress) {
     init();
-    QStringList names;
-    try {
-        names = platform::listFiles(directory);
-    } catch (const DataError& e) {
-        throw ArchiveError{e.text()};
-    }
-    std::sort(names.begin(), names.end());
+    const QStringList names = cardNames(directory);
     QMap<QString, QStringList> byDay; // "" for the settings file
     for (const QString& n : names)
         if (const auto day = dayOfName(n))
@@ -674,12 +684,7 @@ QString Archive::refreshDay(qint64 site, const QString& day, const QString& card
 
 Archive::CardState Archive::cardState(const QString& directory) {
     requireSchema();
-    QStringList names;
-    try {
-        names = platform::listFiles(directory);
-    } catch (const DataError& e) {
-        throw ArchiveError{e.text()};
-    }
+    const QStringList names = cardNames(directory);
     QSet<QString> kept;
     const QList<Row> site =
         m_db->query(QStringLiteral("SELECT id FROM sites WHERE name = ?"), {siteNameOfCard(directory)});
@@ -689,7 +694,6 @@ Archive::CardState Archive::cardState(const QString& directory) {
                                         "c.sha256 = f.sha256 WHERE f.site_id = ?"),
                          {site[0][0]}))
             kept.insert(r[0].toString() + u'\t' + QString::number(r[1].toLongLong()));
-    std::sort(names.begin(), names.end());
     CardState state;
     for (const QString& name : names) {
         const auto day = dayOfName(name);
