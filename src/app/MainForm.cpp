@@ -41,6 +41,7 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 using moravel::widgets::anchor;
 using moravel::widgets::dialogs;
@@ -194,6 +195,8 @@ void TFmMain::BuildSideMenu() {
     BtCSVConvert = button("BtCSVConvert", "csvデータ変換", 419);
     BtArchiveImport = makeButton(PnControlPanel, "BtArchiveImport", QStringLiteral("アーカイブに取り込む"),
                                  QRect(12, 451, 144, 25), 14);
+    BtArchiveOpen = makeButton(PnControlPanel, "BtArchiveOpen", QStringLiteral("アーカイブを開く"),
+                               QRect(12, 483, 144, 25), 14);
     BtCardCheck = button("BtCardCheck", "容量確認", 608);
     BtVersionCheck = button("BtVersionCheck", "バージョン情報", 640);
     anchor(BtCardCheck, Qt::LeftEdge | Qt::BottomEdge);
@@ -240,6 +243,7 @@ void TFmMain::ConnectHandlers() {
     onClick(BtVersionCheck, &TFmMain::BtVersionCheckClick);
     onClick(BtCSVConvert, &TFmMain::BtCSVConvertClick);
     onClick(BtArchiveImport, &TFmMain::BtArchiveImportClick);
+    onClick(BtArchiveOpen, &TFmMain::BtArchiveOpenClick);
     onClick(BtPrintOut, &TFmMain::BtPrintOutClick);
     onClick(BtPrintGraph, &TFmMain::BtPrintGraphClick);
     onClick(BtPrintDataView, &TFmMain::BtPrintDataViewClick);
@@ -489,10 +493,21 @@ void TFmMain::OpenOneCard(const QString& folder) {
 }
 
 void TFmMain::UseCard(const QString& folder) {
+    // An archived site open until now is let go once the card is shown.
+    const std::unique_ptr<QTemporaryDir> earlier = std::move(m_archiveCopy);
+    UseFolder(folder, QString());
+}
+
+void TFmMain::UseFolder(const QString& folder, const QString& site) {
     // Shown as the system writes paths (E:\CARD\ on Windows).
-    EdSelectDir->setText(QDir::toNativeSeparators(moravel::platform::withSeparator(folder)));
-    // Whatever the card holds goes into the archive, its damaged days too.
-    BtArchiveImport->setEnabled(true);
+    m_cardFolder = QDir::toNativeSeparators(moravel::platform::withSeparator(folder));
+    m_archiveSite = site;
+    EdSelectDir->setText(site.isEmpty() ? m_cardFolder : QStringLiteral("アーカイブ：") + site);
+    EdSelectDir->setCursorPosition(0);
+    EdSelectDir->setToolTip(site.isEmpty() ? QString() : site);
+    // Whatever the card holds goes into the archive, its damaged days too; a site open from the
+    // archive is there already.
+    BtArchiveImport->setEnabled(site.isEmpty());
     ArchiveStateCheck();
     DriveDataListCheck();
     if (FmMeasItemSettings)
@@ -514,7 +529,7 @@ void TFmMain::UseCard(const QString& folder) {
 
 void TFmMain::DriveDataListCheck() {
     try {
-        const QStringList names = moravel::platform::listFiles(EdSelectDir->text());
+        const QStringList names = moravel::platform::listFiles(m_cardFolder);
         DateNumList = moravel::data::catalogueFromNames(names);
         QStringList texts;
         texts.reserve(DateNumList.size());
@@ -630,11 +645,16 @@ void TFmMain::CbDateMModeChange() {
 // ---- capacity and version ----
 
 void TFmMain::BtCardCheckClick() {
-    if (EdSelectDir->text().isEmpty()) {
+    if (m_cardFolder.isEmpty()) {
         dialogs().information(this, QStringLiteral("ドライブを指定してください。"));
         return;
     }
-    const qint64 free = moravel::platform::freeBytes(EdSelectDir->text());
+    if (!m_archiveSite.isEmpty()) {
+        dialogs().information(this, QStringLiteral("アーカイブの現場を開いています。"
+                                                   "容量はカードを開いてから確認してください。"));
+        return;
+    }
+    const qint64 free = moravel::platform::freeBytes(m_cardFolder);
     if (free < 0) {
         // The card is gone: there is no free space to tell.
         dialogs().information(this, QStringLiteral("指定されたドライブが無効になっています。"));

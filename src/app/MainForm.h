@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTemporaryDir;
 
 namespace moravel::data {
 class ItemsPage;
@@ -94,6 +96,11 @@ public:
     void OpenCard(const QString& folder, const QStringList& others = {});
     void OpenOneCard(const QString& folder);
     void UseCard(const QString& folder);
+    // The folder the window reads (ending with a separator, as the system writes paths): the card's,
+    // or the private copy of an archived site; empty before one is open.
+    QString CardFolder() const { return m_cardFolder; }
+    // The archived site open, empty where the window shows a card.
+    QString ArchivedSite() const { return m_archiveSite; }
     void DriveDataListCheck();
     static QString DateNumToString(const QString& stem);
     void DriveListCheck();
@@ -113,6 +120,9 @@ public:
     // Says on the item page, quietly, how many of the open card's days the archive does not hold
     // yet, where there is an archive; nothing where there is none.
     void ArchiveStateCheck();
+    // Lists the archive's sites and opens the one chosen as a card: its files are given back into a
+    // private folder, beside the user-interface thread with a progress box that can cancel it.
+    void BtArchiveOpenClick();
 
     // ---- capacity and version ----
     void BtCardCheckClick();
@@ -227,6 +237,7 @@ public:
     QPushButton* BtPrintDataView = nullptr;
     QPushButton* BtCSVConvert = nullptr;
     QPushButton* BtArchiveImport = nullptr; // アーカイブに取り込む
+    QPushButton* BtArchiveOpen = nullptr;   // アーカイブを開く
     QPushButton* BtCardCheck = nullptr;
     QPushButton* BtVersionCheck = nullptr;
     QComboBox* CbDriveSelect = nullptr;
@@ -264,6 +275,12 @@ private:
     moravel::data::CardData m_data;
     // The reference values of the header shown (noise, vibration), as the day file writes them.
     std::array<QString, 2> m_references;
+    // Shows a folder's days: a card's, or those of an archived site (`site`) given back into it.
+    void UseFolder(const QString& folder, const QString& site);
+    QString m_cardFolder;
+    QString m_archiveSite;
+    // The private folder an archived site's files were given back into, while it is open.
+    std::unique_ptr<QTemporaryDir> m_archiveCopy;
     // What the archive holds of the open card, asked beside the user-interface thread.
     moravel::widgets::Background m_archiveCheck{this};
 };

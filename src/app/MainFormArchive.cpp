@@ -1,18 +1,23 @@
-// The main window's side of the archive: the open card taken in.
+// The main window's side of the archive: the open card taken in, a site opened as a card.
 #include "app/MainForm.h"
 #include "archive/Archive.h"
 #include "common/Errors.h"
 #include "data/ItemsPage.h"
+#include "platform/Files.h"
 #include "platform/Version.h"
 #include "widgets/Dialogs.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -24,6 +29,57 @@ namespace archive = moravel::archive;
 // Thrown from the import's progress where the person cancelled: the import's transaction is rolled
 // back as for any failure.
 struct Cancelled {};
+
+// How work beside the user-interface thread ended.
+struct Ended {
+    bool cancelled = false;
+    QString failure; // the message where it failed, else empty
+};
+
+// Runs `work` on a thread of its own behind a progress box titled `title` that can cancel it. Each
+// step the work reports waits until this thread has shown it as `text` done of total and asked the
+// box whether the person cancelled; a cancel throws from the step, so that the work stops there.
+Ended besideWithProgress(QWidget* owner, const QString& title, const QString& text,
+                         const std::function<void(const std::function<void(int, int)>& step)>& work) {
+    std::atomic<bool> stop{false};
+    Ended ended;
+    QEventLoop loop;
+    dialogs().progressCancellable(owner, title);
+    std::thread worker([&] {
+        try {
+            work([&](int done, int total) {
+                QMetaObject::invokeMethod(
+                    &loop,
+                    [&, done, total] {
+                        dialogs().progressOf(text, done, total);
+                        if (dialogs().progressCancelled())
+                            stop = true;
+                    },
+                    Qt::BlockingQueuedConnection);
+                if (stop)
+                    throw Cancelled{};
+            });
+        } catch (const Cancelled&) {
+            ended.cancelled = true;
+        } catch (const archive::ArchiveError& e) {
+            ended.failure = e.text;
+        } catch (const moravel::DataError& e) {
+            ended.failure = e.text();
+        } catch (const std::exception& e) {
+            ended.failure = QString::fromLocal8Bit(e.what());
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    dialogs().progressFinish();
+    return ended;
+}
+
+// A day (yyyymmdd) as the window writes dates.
+QString dayShown(const QString& day) {
+    return day.size() == 8 ? day.left(4) + u'/' + day.mid(4, 2) + u'/' + day.mid(6, 2) : day;
+}
 
 QString importedText(const archive::ImportReport& r, const QString& archiveName) {
     QStringList lines;
@@ -84,7 +140,9 @@ QString archiveStateText(const archive::Location& where, const QString& folder) 
 void TFmMain::ArchiveStateCheck() {
     TabItem1->ShowArchiveState(QString());
     m_archiveCheck.cancel();
-    const QString folder = QDir::fromNativeSeparators(EdSelectDir->text());
+    if (!m_archiveSite.isEmpty())
+        return;
+    const QString folder = QDir::fromNativeSeparators(m_cardFolder);
     archive::Location where;
     try {
         where = archive::locate(QString());
@@ -99,7 +157,7 @@ void TFmMain::ArchiveStateCheck() {
 }
 
 void TFmMain::BtArchiveImportClick() {
-    const QString folder = QDir::fromNativeSeparators(EdSelectDir->text());
+    const QString folder = QDir::fromNativeSeparators(m_cardFolder);
     if (folder.isEmpty())
         return;
     // A card that names no site is named on the settings page first: the window has no --site.
@@ -116,55 +174,112 @@ void TFmMain::BtArchiveImportClick() {
         return;
     }
 
-    // The import runs on a thread of its own; each day done waits until this thread has shown it and
-    // asked the box whether the person cancelled, so that a cancel stops the import at that day.
-    std::atomic<bool> stop{false};
     std::optional<archive::ImportReport> report;
-    QString failure;
-    bool cancelled = false;
-    QEventLoop loop;
-    dialogs().progressCancellable(this, QStringLiteral("アーカイブに取り込む"));
-    std::thread worker([&] {
-        try {
-            report = store->importCard(
-                folder, QString(), moravel::platform::versionText(), [&](int done, int total) {
-                    QMetaObject::invokeMethod(
-                        &loop,
-                        [&, done, total] {
-                            dialogs().progressOf(QStringLiteral("取り込んだ日数"), done, total);
-                            if (dialogs().progressCancelled())
-                                stop = true;
-                        },
-                        Qt::BlockingQueuedConnection);
-                    if (stop)
-                        throw Cancelled{};
-                });
-        } catch (const Cancelled&) {
-            cancelled = true;
-        } catch (const archive::ArchiveError& e) {
-            failure = e.text;
-        } catch (const moravel::DataError& e) {
-            failure = e.text();
-        } catch (const std::exception& e) {
-            failure = QString::fromLocal8Bit(e.what());
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    dialogs().progressFinish();
+    const Ended ended = besideWithProgress(
+        this, QStringLiteral("アーカイブに取り込む"), QStringLiteral("取り込んだ日数"),
+        [&](const std::function<void(int, int)>& step) {
+            report = store->importCard(folder, QString(), moravel::platform::versionText(), step);
+        });
     ArchiveStateCheck();
 
-    if (cancelled) {
+    if (ended.cancelled) {
         dialogs().information(this,
                               QStringLiteral("取り込みを中止しました。アーカイブは取り込む前のままです。"));
-    } else if (!failure.isEmpty()) {
+    } else if (!ended.failure.isEmpty()) {
         dialogs().warning(
             this, QStringLiteral("カードを取り込めませんでした。アーカイブは取り込む前のままです。\r\n%1")
-                      .arg(failure));
+                      .arg(ended.failure));
     } else if (report->conflictDays.isEmpty()) {
         dialogs().information(this, importedText(*report, store->name()));
     } else {
         dialogs().warning(this, importedText(*report, store->name()));
     }
+}
+
+void TFmMain::BtArchiveOpenClick() {
+    archive::Location where;
+    try {
+        where = archive::locate(QString());
+    } catch (const archive::ArchiveError& e) {
+        dialogs().warning(this, QStringLiteral("アーカイブを開けません。\r\n%1").arg(e.text));
+        return;
+    }
+    if (!where.server && !QFileInfo::exists(where.text)) {
+        dialogs().information(
+            this, QStringLiteral("アーカイブはまだありません。カードを開いて「アーカイブに取り込む」"
+                                 "を押すと、アーカイブを作ってカードを取り込みます。\r\n"
+                                 "アーカイブ：%1")
+                      .arg(QDir::toNativeSeparators(where.text)));
+        return;
+    }
+    std::unique_ptr<archive::Archive> store;
+    QList<archive::SiteSummary> sites;
+    try {
+        store = archive::Archive::open(where, false, false);
+        sites = store->sites();
+    } catch (const archive::ArchiveError& e) {
+        dialogs().warning(this, QStringLiteral("アーカイブを開けません。\r\n%1").arg(e.text));
+        return;
+    }
+    if (sites.isEmpty()) {
+        dialogs().information(
+            this, QStringLiteral("アーカイブに現場がありません。\r\nアーカイブ：%1").arg(store->name()));
+        return;
+    }
+    QList<QStringList> rows;
+    for (const archive::SiteSummary& s : std::as_const(sites)) {
+        const QDateTime imported = QDateTime::fromString(s.lastImport, Qt::ISODate);
+        rows.append({s.name, dayShown(s.firstDay), dayShown(s.lastDay), QStringLiteral("%1日").arg(s.days),
+                     imported.isValid() ? imported.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"))
+                                        : s.lastImport});
+    }
+    const std::optional<int> chosen =
+        dialogs().chooseRow(this, QStringLiteral("アーカイブを開く"),
+                            {QStringLiteral("現場"), QStringLiteral("最初の日"), QStringLiteral("最後の日"),
+                             QStringLiteral("日数"), QStringLiteral("最後の取り込み")},
+                            rows);
+    if (!chosen)
+        return;
+    const archive::SiteSummary& site = sites[*chosen];
+
+    // The site's shown files, given back into a private folder that lives as long as it is open.
+    auto copy = std::make_unique<QTemporaryDir>();
+    if (!copy->isValid()) {
+        dialogs().warning(this, QStringLiteral("アーカイブの現場を取り出す一時フォルダーを作れません。\r\n%1")
+                                    .arg(copy->errorString()));
+        return;
+    }
+    const QDir into(copy->path());
+    const Ended ended = besideWithProgress(
+        this, QStringLiteral("アーカイブを開く"), QStringLiteral("取り出した日数"),
+        [&](const std::function<void(int, int)>& step) {
+            // The files come in name order, a day's together: a day is done when the next begins.
+            QString day;
+            int done = 0;
+            store->files(site.name, QString(), QString(), [&](const QString& name, const QByteArray& bytes) {
+                const QString stem = name.left(8);
+                const bool dayFile = stem.size() == 8 && std::all_of(stem.begin(), stem.end(), [](QChar c) {
+                                         return c >= u'0' && c <= u'9';
+                                     });
+                if (dayFile && stem != day) {
+                    if (!day.isEmpty())
+                        step(++done, site.days);
+                    day = stem;
+                }
+                moravel::platform::writeFileAtomically(into.filePath(name), bytes);
+            });
+            if (!day.isEmpty())
+                step(++done, site.days);
+        });
+    if (ended.cancelled)
+        return;
+    if (!ended.failure.isEmpty()) {
+        dialogs().warning(this,
+                          QStringLiteral("アーカイブの現場を開けませんでした。\r\n%1").arg(ended.failure));
+        return;
+    }
+    errorFlag = false;
+    const std::unique_ptr<QTemporaryDir> earlier = std::move(m_archiveCopy);
+    m_archiveCopy = std::move(copy);
+    UseFolder(m_archiveCopy->path(), site.name);
 }

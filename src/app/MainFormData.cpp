@@ -48,7 +48,7 @@ moravel::data::ItemPage TFmMain::ItemPageNow() const {
 
 moravel::data::Selection TFmMain::SelectionNow() const {
     moravel::data::Selection s;
-    s.directory = EdSelectDir->text();
+    s.directory = m_cardFolder;
     s.catalogue = DateNumList;
     s.monthMode = RbDateMMode->isChecked();
     s.day = CbDateList->currentIndex();
@@ -84,7 +84,9 @@ void TFmMain::ShowHeader(const moravel::data::HeaderView& header) {
             FmDataView->showDate(header.dayText);
     }
     if (!header.title.isEmpty())
-        setWindowTitle(header.title);
+        setWindowTitle(m_archiveSite.isEmpty() ? header.title
+                                               : header.title + QStringLiteral(" - ") + m_archiveSite +
+                                                     QStringLiteral("（アーカイブ）"));
 }
 
 void TFmMain::InitDataView() {
@@ -354,6 +356,12 @@ void TFmMain::BtSummaryCsvClick() {
 // ---- device settings page ----
 
 void TFmMain::BtRegisterClick() {
+    // The settings of a site open from the archive are those its card had; they go to no card.
+    if (!m_archiveSite.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("アーカイブの現場には書き込めません。\r\n"
+                                               "設定の変更は、実際のカードで行ってください。"));
+        return;
+    }
     if (FmMeasItemSettings)
         FmMeasItemSettings->BtRegisterClick();
 }

@@ -57,7 +57,7 @@ Windows createWindows() {
     w.main->FmCSVConvert = w.csvConvert.get();
     TFmMain* main = w.main.get();
     w.measItemSettings =
-        std::make_unique<TFmMeasItemSettings>(*main->TabItem4, [main] { return main->EdSelectDir->text(); });
+        std::make_unique<TFmMeasItemSettings>(*main->TabItem4, [main] { return main->CardFolder(); });
     w.main->FmMeasItemSettings = w.measItemSettings.get();
     w.print = std::make_unique<TFmPrint>(w.main.get());
     w.main->FmPrint = w.print.get();

@@ -2,6 +2,7 @@
 
 #include "common/Text.h"
 #include "widgets/FolderPicker.h"
+#include "widgets/RowChooser.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -172,6 +173,13 @@ public:
     std::optional<QString> chooseDirectory(QWidget* owner, const QString& caption,
                                            const QString& start) override {
         return pickFolder(owner, caption, start);
+    }
+    std::optional<int> chooseRow(QWidget* owner, const QString& caption, const QStringList& headings,
+                                 const QList<QStringList>& rows) override {
+        RowChooser box(owner, caption, headings, rows);
+        if (box.exec() != QDialog::Accepted || box.chosen() < 0)
+            return std::nullopt;
+        return box.chosen();
     }
     void errorReport(const QString& text) override {
         makeMessageBox(BoxKind::Error, QApplication::activeWindow(), text)->exec();

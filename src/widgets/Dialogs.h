@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -41,6 +43,10 @@ public:
     // The folder picker; nothing when the person cancels.
     virtual std::optional<QString> chooseDirectory(QWidget* owner, const QString& caption,
                                                    const QString& start) = 0;
+    // A list of rows under column headings to choose one from: the row's index, nothing when the
+    // person cancels.
+    virtual std::optional<int> chooseRow(QWidget* owner, const QString& caption, const QStringList& headings,
+                                         const QList<QStringList>& rows) = 0;
     // The general error report: what a handler let escape.
     virtual void errorReport(const QString& text) = 0;
     // The printer set-up dialog; its result is not examined by the program.

@@ -72,6 +72,24 @@ std::optional<QString> ScriptedDialogs::chooseDirectory(QWidget*, const QString&
     return f;
 }
 
+std::optional<int> ScriptedDialogs::chooseRow(QWidget*, const QString& caption, const QStringList& headings,
+                                              const QList<QStringList>& rows) {
+    QStringList lines{headings.join(u'\t')};
+    for (const QStringList& row : rows)
+        lines.append(row.join(u'\t'));
+    m_boxes.push_back(
+        {QStringLiteral("rows"), caption, lines.join(u'\n'), QStringLiteral("開く/キャンセル")});
+    if (m_rows.empty()) {
+        m_unanswered.append(caption);
+        return std::nullopt;
+    }
+    const int row = m_rows.front();
+    m_rows.pop_front();
+    if (row < 0 || row >= rows.size())
+        return std::nullopt;
+    return row;
+}
+
 void ScriptedDialogs::errorReport(const QString& text) {
     m_boxes.push_back({QStringLiteral("error"), applicationCaption(), text, QStringLiteral("OK")});
 }

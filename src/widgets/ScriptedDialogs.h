@@ -17,7 +17,7 @@ namespace moravel::widgets {
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Box {
-        QString kind;    // "information", "question", "warning", "folder", "error", "printer"
+        QString kind;    // "information", "question", "warning", "folder", "rows", "error", "printer"
         QString caption; // as the person would see it
         QString text;
         QString buttons; // "OK", "Yes/No", "Yes/No/Cancel"
@@ -35,6 +35,8 @@ public:
     void answer(Answer a) { m_answers.push_back(a); }
     void chooseFolder(const QString& dir) { m_folders.push_back(dir); }
     void cancelFolder() { m_folders.push_back(QString()); }
+    // The row the next list box chooses; -1 cancels it.
+    void chooseRow(int row) { m_rows.push_back(row); }
 
     const std::vector<Box>& boxes() const { return m_boxes; }
     // The texts of all boxes of a kind, in order.
@@ -44,7 +46,7 @@ public:
     void clear();
     // Boxes that found no answer waiting, and answers left over.
     const QStringList& unanswered() const { return m_unanswered; }
-    size_t pendingAnswers() const { return m_answers.size() + m_folders.size(); }
+    size_t pendingAnswers() const { return m_answers.size() + m_folders.size() + m_rows.size(); }
 
     // Progress reports, each "text|done/total".
     const QStringList& progress() const { return m_progress; }
@@ -57,6 +59,9 @@ public:
     void warning(QWidget* owner, const QString& text) override;
     std::optional<QString> chooseDirectory(QWidget* owner, const QString& caption,
                                            const QString& start) override;
+    // Recorded with the headings and each row on a line of their own, the cells tab-separated.
+    std::optional<int> chooseRow(QWidget* owner, const QString& caption, const QStringList& headings,
+                                 const QList<QStringList>& rows) override;
     void errorReport(const QString& text) override;
     void printerSetup(QWidget* owner, QPrinter& printer) override;
     void progressStart(QWidget* owner, const QString& title, int total) override;
@@ -72,6 +77,7 @@ private:
     std::vector<Box> m_boxes;
     std::deque<Answer> m_answers;
     std::deque<QString> m_folders; // a null text stands for a cancelled picker
+    std::deque<int> m_rows;
     QStringList m_unanswered;
     QStringList m_progress;
     int m_progressTotal = 0;

@@ -1,12 +1,16 @@
 // アーカイブに取り込む in the side menu: the open card taken into the archive (SQLite, the file that
 // MORAVEL_ARCHIVE names) with a progress box, a cancel that leaves the archive as it was, and the box
-// that says what became of the card's days.
+// that says what became of the card's days. アーカイブを開く: a site chosen from a list and shown as
+// the card it came from.
 #include "WindowTest.h"
 #include "archive/Archive.h"
 #include "widgets/Background.h"
 #include "widgets/Dialogs.h"
+#include "widgets/RowChooser.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -14,7 +18,13 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -161,6 +171,210 @@ TEST_F(ArchiveImport, AnArchiveThatCannotBeOpenedIsSaidAndNothingIsWritten) {
     EXPECT_TRUE(dialogs.boxes()[0].text.startsWith(QStringLiteral("アーカイブを開けません。\r\n")))
         << dialogs.boxes()[0].text.toStdString();
     EXPECT_TRUE(dialogs.progress().isEmpty());
+}
+
+// What the window shows: its title, the picture of every page and the text of every table cell.
+struct Shown {
+    QString title;
+    QList<QImage> pages;
+    QStringList cells;
+};
+
+Shown shown(TFmMain* main) {
+    EXPECT_TRUE(settled());
+    Shown s;
+    s.title = main->windowTitle();
+    QTabWidget* tabs = main->TabControl1;
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        EXPECT_TRUE(settled());
+        QWidget* page = tabs->widget(i);
+        s.pages.append(page->grab().toImage().convertToFormat(QImage::Format_ARGB32));
+        // The cells of the tables the page shows.
+        for (const QTableView* view : page->findChildren<QTableView*>()) {
+            const QAbstractItemModel* m = view->model();
+            if (!m || !view->isVisibleTo(page))
+                continue;
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    s.cells.append(QStringLiteral("%1 %2,%3 %4")
+                                       .arg(view->objectName())
+                                       .arg(r)
+                                       .arg(c)
+                                       .arg(m->index(r, c).data().toString()));
+        }
+    }
+    tabs->setCurrentIndex(0);
+    return s;
+}
+
+// The site shows what the card showed, its title naming the site.
+void expectSameView(const Shown& card, const Shown& site, const QString& siteName) {
+    EXPECT_EQ(site.title, card.title + QStringLiteral(" - ") + siteName + QStringLiteral("（アーカイブ）"));
+    EXPECT_EQ(site.cells.size(), card.cells.size());
+    for (int i = 0; i < std::min(site.cells.size(), card.cells.size()); ++i)
+        if (site.cells[i] != card.cells[i]) {
+            ADD_FAILURE() << site.cells[i].toStdString() << " where the card shows "
+                          << card.cells[i].toStdString();
+            break;
+        }
+    ASSERT_EQ(site.pages.size(), card.pages.size());
+    for (int i = 0; i < card.pages.size(); ++i)
+        EXPECT_TRUE(site.pages[i] == card.pages[i]) << "page " << i;
+}
+
+TEST_F(ArchiveImport, AnArchivedSiteOpensAsTheCardItCameFrom) {
+    moravel::tools::SampleCardOptions options;
+    options.days = 3;
+    options.start = QDate(2024, 4, 1);
+    const QString folder = makeCard(options, QStringLiteral("raw"));
+    chooseDirectory(folder);
+    const QString cardTitle = main->windowTitle();
+    EXPECT_EQ(cardTitle, QStringLiteral("もらべる - 2024年04月01日"));
+    main->CbDateList->setCurrentIndex(1);
+    const Shown cardDay = shown(main);
+    choosePeriod(0, 2);
+    const Shown cardPeriod = shown(main);
+    EXPECT_FALSE(cardDay.cells.isEmpty());
+    EXPECT_NE(cardDay.cells, cardPeriod.cells);
+    EXPECT_FALSE(cardDay.pages[1] == cardPeriod.pages[1]);
+
+    // Taken in by the command's way; a second site beside it, from the days 5 to 6 of another card.
+    {
+        auto store = moravel::archive::Archive::open(moravel::archive::locate(file), true, true);
+        store->importCard(folder, QString(), QStringLiteral("test"));
+        store->importCard(card(QStringLiteral("b"), 5, 6), QStringLiteral("別の現場"),
+                          QStringLiteral("test"));
+    }
+    QStringList imported;
+    for (const auto& s :
+         moravel::archive::Archive::open(moravel::archive::locate(file), false, false)->sites())
+        imported.append(QDateTime::fromString(s.lastImport, Qt::ISODate)
+                            .toLocalTime()
+                            .toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+    ASSERT_EQ(imported.size(), 2);
+
+    dialogs.clear();
+    dialogs.chooseRow(0);
+    main->BtArchiveOpen->click();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].kind, u"rows");
+    EXPECT_EQ(dialogs.boxes()[0].caption, u"アーカイブを開く");
+    EXPECT_EQ(dialogs.boxes()[0].text,
+              QStringLiteral("現場\t最初の日\t最後の日\t日数\t最後の取り込み\n"
+                             "%1\t2024/04/01\t2024/04/03\t3日\t%2\n別の現場\t2024/04/05\t2024/04/06\t2日\t%3")
+                  .arg(site, imported[0], imported[1]));
+    EXPECT_EQ(dialogs.progress(),
+              (QStringList{QStringLiteral("start|アーカイブを開く|cancellable"),
+                           QStringLiteral("取り出した日数|1/3"), QStringLiteral("取り出した日数|2/3"),
+                           QStringLiteral("取り出した日数|3/3"), QStringLiteral("finish")}));
+    EXPECT_EQ(main->EdSelectDir->text(), QStringLiteral("アーカイブ：") + site);
+    EXPECT_FALSE(main->BtArchiveImport->isEnabled());
+    EXPECT_EQ(main->ArchivedSite(), site);
+    // The window keeps the mode it was in: the period from the first day.
+    choosePeriod(0, 2);
+    expectSameView(cardPeriod, shown(main), site);
+    main->RbDateDMode->setChecked(true);
+    main->CbDateList->setCurrentIndex(1);
+    EXPECT_EQ(cardDay.title, QStringLiteral("もらべる - 2024年04月02日"));
+    expectSameView(cardDay, shown(main), site);
+    EXPECT_EQ(dialogs.unanswered(), QStringList());
+    EXPECT_EQ(main->TabItem1->LbArchive->isVisibleTo(main->TabItem1), false);
+
+    // Its settings go to no card, and it has no free space to tell.
+    dialogs.clear();
+    emit main->TabItem4->registerWanted();
+    main->BtCardCheck->click();
+    EXPECT_EQ(
+        dialogs.allTexts(),
+        (QStringList{
+            QStringLiteral(
+                "アーカイブの現場には書き込めません。\r\n設定の変更は、実際のカードで行ってください。"),
+            QStringLiteral("アーカイブの現場を開いています。容量はカードを開いてから確認してください。")}));
+
+    // A card opened again is the card, and the site's private copy is gone.
+    const QString copy = main->CardFolder();
+    EXPECT_TRUE(QDir(copy).exists());
+    chooseDirectory(folder);
+    EXPECT_FALSE(QDir(copy).exists());
+    EXPECT_EQ(main->ArchivedSite(), QString());
+    EXPECT_TRUE(main->BtArchiveImport->isEnabled());
+    EXPECT_EQ(main->windowTitle(), cardTitle);
+}
+
+TEST_F(ArchiveImport, OpeningASiteSaysWhereThereIsNoneAndACancelKeepsTheCard) {
+    dialogs.clear();
+    main->BtArchiveOpen->click();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral(
+                              "アーカイブはまだありません。カードを開いて「アーカイブに取り込む」を押すと、"
+                              "アーカイブを作ってカードを取り込みます。\r\nアーカイブ：") +
+                          file});
+    moravel::archive::Archive::open(moravel::archive::locate(file), true, true)->init();
+    dialogs.clear();
+    main->BtArchiveOpen->click();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("アーカイブに現場がありません。\r\nアーカイブ：") + file});
+
+    const QString folder = card(QStringLiteral("a"), 1, 4);
+    moravel::archive::Archive::open(moravel::archive::locate(file), true, true)
+        ->importCard(folder, QString(), QStringLiteral("test"));
+    chooseDirectory(card(QStringLiteral("b"), 7, 8));
+    const QString cardFolder = main->CardFolder();
+    // The list closed without a choice, then the giving back cancelled at its second day.
+    dialogs.clear();
+    dialogs.chooseRow(-1);
+    main->BtArchiveOpen->click();
+    dialogs.chooseRow(0);
+    dialogs.cancelProgressAt(2);
+    main->BtArchiveOpen->click();
+    EXPECT_EQ(dialogs.texts(QStringLiteral("information")), QStringList());
+    EXPECT_EQ(dialogs.progress(),
+              (QStringList{QStringLiteral("start|アーカイブを開く|cancellable"),
+                           QStringLiteral("取り出した日数|1/4"), QStringLiteral("取り出した日数|2/4"),
+                           QStringLiteral("cancel"), QStringLiteral("finish")}));
+    EXPECT_EQ(main->CardFolder(), cardFolder);
+    EXPECT_EQ(main->ArchivedSite(), QString());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("もらべる - 2024年04月07日"));
+}
+
+// The real list box: its rows, a choice by the keyboard, and Esc.
+TEST(ArchiveOpenBox, TheRealListShowsTheSitesAndGivesTheOneChosen) {
+    const QList<QStringList> rows{{QStringLiteral("現場Ａ"), QStringLiteral("2024/04/01")},
+                                  {QStringLiteral("現場Ｂ"), QStringLiteral("2024/05/01")}};
+    // Once the box is up: the second row chosen by the keyboard and Enter; or Esc. A box still up
+    // after ten seconds is closed, so that the test cannot hang.
+    auto answer = [](bool choose) {
+        QTimer::singleShot(0, [choose] {
+            auto* box = qobject_cast<moravel::widgets::RowChooser*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("アーカイブを開く"));
+            EXPECT_EQ(box->table()->item(1, 0)->text(), QStringLiteral("現場Ｂ"));
+            EXPECT_EQ(box->table()->horizontalHeaderItem(1)->text(), QStringLiteral("最初の日"));
+            EXPECT_EQ(box->openButton()->text(), QStringLiteral("開く"));
+            if (choose) {
+                box->table()->setFocus();
+                QTest::keyClick(box->table(), Qt::Key_Down);
+                QTest::keyClick(box, Qt::Key_Return);
+            } else {
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+    };
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    guard.start(10000);
+    moravel::widgets::Dialogs& real = moravel::widgets::dialogs();
+    const QStringList headings{QStringLiteral("現場"), QStringLiteral("最初の日")};
+    answer(true);
+    EXPECT_EQ(real.chooseRow(nullptr, QStringLiteral("アーカイブを開く"), headings, rows),
+              std::optional<int>(1));
+    answer(false);
+    EXPECT_EQ(real.chooseRow(nullptr, QStringLiteral("アーカイブを開く"), headings, rows), std::nullopt);
 }
 
 // The real progress box: its steps, its Cancel button and its end.
