@@ -197,6 +197,10 @@ void TFmMain::BuildSideMenu() {
                                  QRect(12, 451, 144, 25), 14);
     BtArchiveOpen = makeButton(PnControlPanel, "BtArchiveOpen", QStringLiteral("アーカイブを開く"),
                                QRect(12, 483, 144, 25), 14);
+    LbArchivePlace = makeLabel(PnControlPanel, "LbArchivePlace", QString(), QRect(12, 511, 150, 36), 11);
+    LbArchivePlace->setWordWrap(true);
+    BtArchivePlace = makeButton(PnControlPanel, "BtArchivePlace", QStringLiteral("アーカイブの場所"),
+                                QRect(12, 549, 144, 25), 14);
     BtCardCheck = button("BtCardCheck", "容量確認", 608);
     BtVersionCheck = button("BtVersionCheck", "バージョン情報", 640);
     anchor(BtCardCheck, Qt::LeftEdge | Qt::BottomEdge);
@@ -244,6 +248,7 @@ void TFmMain::ConnectHandlers() {
     onClick(BtCSVConvert, &TFmMain::BtCSVConvertClick);
     onClick(BtArchiveImport, &TFmMain::BtArchiveImportClick);
     onClick(BtArchiveOpen, &TFmMain::BtArchiveOpenClick);
+    onClick(BtArchivePlace, &TFmMain::BtArchivePlaceClick);
     onClick(BtPrintOut, &TFmMain::BtPrintOutClick);
     onClick(BtPrintGraph, &TFmMain::BtPrintGraphClick);
     onClick(BtPrintDataView, &TFmMain::BtPrintDataViewClick);
@@ -333,6 +338,7 @@ void TFmMain::FormCreate() {
     DataGridInit();
     SetDataButtonsEnabled(false);
     BtArchiveImport->setEnabled(false);
+    ShowArchivePlace();
     RbDateDMode->setChecked(true);
     PlaceDayPanels(true);
     ShowModeLayouts(false);
@@ -405,6 +411,7 @@ bool TFmMain::focusNextPrevChild(bool next) {
 }
 
 void TFmMain::BtMenuOpenClick() {
+    ShowArchivePlace();
     moravel::widgets::unpark(PnControlPanel, {10, 10});
 }
 

@@ -39,6 +39,9 @@ class SettingsPage;
 namespace moravel::report {
 struct ReportInputs;
 }
+namespace moravel::archive {
+class Archive;
+}
 class TFmCSVConvert;
 class TFmMeasItemSettings;
 class TFmPrint;
@@ -123,6 +126,11 @@ public:
     // Lists the archive's sites and opens the one chosen as a card: its files are given back into a
     // private folder, beside the user-interface thread with a progress box that can cancel it.
     void BtArchiveOpenClick();
+    // Asks which archive the window uses in this run: an SQLite file or a PostgreSQL address; an
+    // empty answer goes back to the usual one (MORAVEL_ARCHIVE or the user's data folder).
+    void BtArchivePlaceClick();
+    // The archive the window uses: the file's path or the server's address.
+    QString ArchivePlaceText() const;
 
     // ---- capacity and version ----
     void BtCardCheckClick();
@@ -238,6 +246,8 @@ public:
     QPushButton* BtCSVConvert = nullptr;
     QPushButton* BtArchiveImport = nullptr; // アーカイブに取り込む
     QPushButton* BtArchiveOpen = nullptr;   // アーカイブを開く
+    QLabel* LbArchivePlace = nullptr;       // the archive in use
+    QPushButton* BtArchivePlace = nullptr;  // アーカイブの場所
     QPushButton* BtCardCheck = nullptr;
     QPushButton* BtVersionCheck = nullptr;
     QComboBox* CbDriveSelect = nullptr;
@@ -275,6 +285,14 @@ private:
     moravel::data::CardData m_data;
     // The reference values of the header shown (noise, vibration), as the day file writes them.
     std::array<QString, 2> m_references;
+    // Opens the archive in use; a server that wants a password asks for it in a box and keeps it in
+    // memory for the run. Throws ArchiveError where it cannot be opened (also where the box is
+    // cancelled).
+    std::unique_ptr<moravel::archive::Archive> OpenArchive(bool write);
+    void ShowArchivePlace();
+    // The archive chosen in this run (empty for the usual one) and a server's password typed.
+    QString m_archiveAddress;
+    QString m_archivePassword;
     // Shows a folder's days: a card's, or those of an archived site (`site`) given back into it.
     void UseFolder(const QString& folder, const QString& site);
     QString m_cardFolder;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QTemporaryDir>
@@ -145,7 +146,8 @@ void TFmMain::ArchiveStateCheck() {
     const QString folder = QDir::fromNativeSeparators(m_cardFolder);
     archive::Location where;
     try {
-        where = archive::locate(QString());
+        where = archive::locate(m_archiveAddress);
+        where.password = m_archivePassword;
     } catch (const archive::ArchiveError&) {
         return;
     }
@@ -168,7 +170,7 @@ void TFmMain::BtArchiveImportClick() {
     }
     std::unique_ptr<archive::Archive> store;
     try {
-        store = archive::Archive::open(archive::locate(QString()), true, true);
+        store = OpenArchive(true);
     } catch (const archive::ArchiveError& e) {
         dialogs().warning(this, QStringLiteral("アーカイブを開けません。\r\n%1").arg(e.text));
         return;
@@ -199,7 +201,7 @@ void TFmMain::BtArchiveImportClick() {
 void TFmMain::BtArchiveOpenClick() {
     archive::Location where;
     try {
-        where = archive::locate(QString());
+        where = archive::locate(m_archiveAddress);
     } catch (const archive::ArchiveError& e) {
         dialogs().warning(this, QStringLiteral("アーカイブを開けません。\r\n%1").arg(e.text));
         return;
@@ -215,7 +217,7 @@ void TFmMain::BtArchiveOpenClick() {
     std::unique_ptr<archive::Archive> store;
     QList<archive::SiteSummary> sites;
     try {
-        store = archive::Archive::open(where, false, false);
+        store = OpenArchive(false);
         sites = store->sites();
     } catch (const archive::ArchiveError& e) {
         dialogs().warning(this, QStringLiteral("アーカイブを開けません。\r\n%1").arg(e.text));
@@ -282,4 +284,75 @@ void TFmMain::BtArchiveOpenClick() {
     const std::unique_ptr<QTemporaryDir> earlier = std::move(m_archiveCopy);
     m_archiveCopy = std::move(copy);
     UseFolder(m_archiveCopy->path(), site.name);
+}
+
+std::unique_ptr<archive::Archive> TFmMain::OpenArchive(bool write) {
+    archive::Location where = archive::locate(m_archiveAddress);
+    for (int asked = 0;; ++asked) {
+        where.password = m_archivePassword;
+        try {
+            return archive::Archive::open(where, write, write);
+        } catch (const archive::ArchiveError& e) {
+            if (!e.needsPassword || !where.server || asked == 3)
+                throw;
+            const QString question = QStringLiteral("%1\r\nのパスワードを入力してください。").arg(where.text);
+            const std::optional<QString> typed = dialogs().askText(
+                this,
+                m_archivePassword.isEmpty() ? question
+                                            : QStringLiteral("パスワードが違います。\r\n") + question,
+                QString(), true);
+            if (!typed)
+                throw;
+            m_archivePassword = *typed;
+        }
+    }
+}
+
+QString TFmMain::ArchivePlaceText() const {
+    try {
+        const archive::Location where = archive::locate(m_archiveAddress);
+        return where.server ? where.text : QDir::toNativeSeparators(where.text);
+    } catch (const archive::ArchiveError& e) {
+        return e.text;
+    }
+}
+
+void TFmMain::ShowArchivePlace() {
+    // The file's name or the server's address without its options; the whole in the tooltip.
+    const QString place = ArchivePlaceText();
+    const bool server = place.startsWith(QLatin1String("postgres"));
+    LbArchivePlace->setText(QStringLiteral("アーカイブ：") +
+                            (server ? place.section(u'?', 0, 0) : QFileInfo(place).fileName()));
+    LbArchivePlace->setToolTip(place);
+}
+
+void TFmMain::BtArchivePlaceClick() {
+    QString shown = m_archiveAddress;
+    try {
+        shown = archive::locate(m_archiveAddress).text;
+    } catch (const archive::ArchiveError&) {
+    }
+    const std::optional<QString> typed = dialogs().askText(
+        this,
+        QStringLiteral("使うアーカイブを入力してください：ファイルのパス、またはPostgreSQLサーバーのアドレス"
+                       "（postgresql://…）。\r\n空にすると、いつもの場所に戻ります。パスワードはアドレスに"
+                       "書かず、必要なときに入力してください。"),
+        shown.startsWith(QLatin1String("postgres")) ? shown : QDir::toNativeSeparators(shown), false);
+    if (!typed)
+        return;
+    QString address = typed->trimmed();
+    archive::Location where;
+    try {
+        where = archive::locate(address);
+    } catch (const archive::ArchiveError& e) {
+        dialogs().warning(this, QStringLiteral("このアドレスは使えません。\r\n%1").arg(e.text));
+        return;
+    }
+    // A file typed relative to nothing the person can see is taken from the working folder.
+    if (!address.isEmpty() && !where.server)
+        address = QDir::cleanPath(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(address)));
+    m_archiveAddress = address;
+    m_archivePassword.clear();
+    ShowArchivePlace();
+    ArchiveStateCheck();
 }

@@ -188,7 +188,7 @@ QString siteNameOfCard(const QString& directory) {
 
 std::unique_ptr<Archive> Archive::open(const Location& where, bool write, bool create) {
     if (where.server)
-        return std::unique_ptr<Archive>(new Archive(openPostgres(where.text), QString()));
+        return std::unique_ptr<Archive>(new Archive(openPostgres(where.text, where.password), QString()));
     const QFileInfo file(where.text);
     if (!file.exists() && !create)
         throw ArchiveError{

@@ -23,6 +23,8 @@ constexpr int SchemaVersion = 2;
 struct Location {
     QString text;        // a file path or a postgresql:// URI
     bool server = false; // a PostgreSQL URI
+    // A server's password that a person typed, kept in memory only; empty for libpq's own means.
+    QString password;
 };
 // Throws ArchiveError for an address that would show a password in the list of processes.
 Location locate(const QString& given);

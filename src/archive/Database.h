@@ -14,6 +14,8 @@ namespace moravel::archive {
 // What the archive could not do, said for the user: the archive's name and the engine's reason.
 struct ArchiveError {
     QString text;
+    // A server that wants a password, where none was given or the one given was refused.
+    bool needsPassword = false;
 };
 
 // A parameter or a column: null, a 64-bit integer, a text (UTF-8 in the engine) or bytes.
@@ -76,8 +78,9 @@ private:
 // An SQLite file; created where it is missing when `create` is set. `readOnly` opens it without
 // ever writing (an archive on a network file system, or one that is only read).
 std::unique_ptr<Database> openSqlite(const QString& path, bool create, bool readOnly);
-// A PostgreSQL server by a libpq connection URI; passwords only through libpq's own means.
-std::unique_ptr<Database> openPostgres(const QString& uri);
+// A PostgreSQL server by a libpq connection URI; passwords only through libpq's own means, or
+// `password` where a person typed one (kept in memory only).
+std::unique_ptr<Database> openPostgres(const QString& uri, const QString& password = QString());
 // The password a libpq connection text would carry, empty where none (also for a text libpq cannot
 // read, which connecting then reports).
 bool uriHoldsPassword(const QString& uri);

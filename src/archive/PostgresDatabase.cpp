@@ -28,18 +28,25 @@ QByteArray dollarParameters(const QString& sql) {
 
 class PostgresDatabase final : public Database {
 public:
-    explicit PostgresDatabase(const QString& uri) {
+    PostgresDatabase(const QString& uri, const QString& password) {
         const QByteArray dbname = uri.toUtf8();
-        // Defaults first: what the address says overrides them.
-        const char* keys[] = {"connect_timeout", "application_name", "client_encoding", "dbname", nullptr};
-        const char* values[] = {"15", "moravel", "UTF8", dbname.constData(), nullptr};
+        const QByteArray typed = password.toUtf8();
+        // Defaults first: what the address says overrides them; a password typed overrides it.
+        const char* keys[] = {"connect_timeout", "application_name", "client_encoding",
+                              "dbname",          "password",         nullptr};
+        const char* values[] = {"15", "moravel", "UTF8", dbname.constData(), typed.constData(), nullptr};
+        if (password.isEmpty())
+            keys[4] = values[4] = nullptr;
         m_conn = PQconnectdbParams(keys, values, 1);
         if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
             const QString reason = m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()
                                           : QStringLiteral("out of memory");
+            // None was there to give, or the one given (typed or from libpq's own files) was refused.
+            const bool needsPassword =
+                m_conn && (PQconnectionNeedsPassword(m_conn) != 0 || PQconnectionUsedPassword(m_conn) != 0);
             PQfinish(m_conn);
             m_conn = nullptr;
-            throw ArchiveError{QStringLiteral("%1: %2").arg(shown(uri), reason)};
+            throw ArchiveError{QStringLiteral("%1: %2").arg(shown(uri), reason), needsPassword};
         }
         m_name = QStringLiteral("postgresql://%1@%2:%3/%4")
                      .arg(QString::fromUtf8(PQuser(m_conn)), QString::fromUtf8(PQhost(m_conn)),
@@ -172,8 +179,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Database> openPostgres(const QString& uri) {
-    return std::make_unique<PostgresDatabase>(uri);
+std::unique_ptr<Database> openPostgres(const QString& uri, const QString& password) {
+    return std::make_unique<PostgresDatabase>(uri, password);
 }
 
 bool uriHoldsPassword(const QString& uri) {

@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -181,6 +182,13 @@ public:
             return std::nullopt;
         return box.chosen();
     }
+    std::optional<QString> askText(QWidget* owner, const QString& text, const QString& initial,
+                                   bool secret) override {
+        const auto box = makeTextBox(owner, text, initial, secret);
+        if (box->exec() != QDialog::Accepted)
+            return std::nullopt;
+        return box->textValue();
+    }
     void errorReport(const QString& text) override {
         makeMessageBox(BoxKind::Error, QApplication::activeWindow(), text)->exec();
     }
@@ -309,6 +317,20 @@ std::unique_ptr<QMessageBox> makeMessageBox(BoxKind kind, QWidget* owner, const 
 
 std::unique_ptr<FolderPicker> makeFolderPicker(QWidget* owner, const QString& caption, const QString& start) {
     return std::make_unique<FolderPicker>(owner, caption, start);
+}
+
+std::unique_ptr<QInputDialog> makeTextBox(QWidget* owner, const QString& text, const QString& initial,
+                                          bool secret) {
+    auto box = std::make_unique<QInputDialog>(owner);
+    box->setObjectName(QStringLiteral("TextBox"));
+    box->setWindowTitle(applicationCaption());
+    box->setLabelText(shown(text));
+    box->setTextEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+    box->setTextValue(initial);
+    box->setOkButtonText(QStringLiteral("OK"));
+    box->setCancelButtonText(QStringLiteral("キャンセル"));
+    box->setMinimumWidth(480);
+    return box;
 }
 
 std::unique_ptr<QDialog> makePrinterSetup(QWidget* owner, QPrinter& printer) {

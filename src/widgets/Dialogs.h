@@ -7,6 +7,7 @@
 #include <optional>
 
 class QDialog;
+class QInputDialog;
 class QMessageBox;
 class QWidget;
 class QPrinter;
@@ -47,6 +48,10 @@ public:
     // person cancels.
     virtual std::optional<int> chooseRow(QWidget* owner, const QString& caption, const QStringList& headings,
                                          const QList<QStringList>& rows) = 0;
+    // A line of text to type, captioned with the application's name: `initial` in the field at first;
+    // a `secret` is shown as dots. Nothing when the person cancels.
+    virtual std::optional<QString> askText(QWidget* owner, const QString& text, const QString& initial,
+                                           bool secret) = 0;
     // The general error report: what a handler let escape.
     virtual void errorReport(const QString& text) = 0;
     // The printer set-up dialog; its result is not examined by the program.
@@ -84,6 +89,9 @@ QString overwriteQuestion(const QString& name);
 enum class BoxKind { Information, YesNo, YesNoCancel, Warning, Error };
 std::unique_ptr<QMessageBox> makeMessageBox(BoxKind kind, QWidget* owner, const QString& text);
 std::unique_ptr<FolderPicker> makeFolderPicker(QWidget* owner, const QString& caption, const QString& start);
+// The box of askText.
+std::unique_ptr<QInputDialog> makeTextBox(QWidget* owner, const QString& text, const QString& initial,
+                                          bool secret);
 // The printer set-up: the printer (or a PDF file) and the paper; OK applies them to the printer.
 std::unique_ptr<QDialog> makePrinterSetup(QWidget* owner, QPrinter& printer);
 

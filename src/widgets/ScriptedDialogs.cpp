@@ -90,6 +90,21 @@ std::optional<int> ScriptedDialogs::chooseRow(QWidget*, const QString& caption, 
     return row;
 }
 
+std::optional<QString> ScriptedDialogs::askText(QWidget*, const QString& text, const QString& initial,
+                                                bool secret) {
+    m_boxes.push_back({QStringLiteral("text"), applicationCaption(), text,
+                       initial + (secret ? QStringLiteral("|secret") : QString())});
+    if (m_typed.empty()) {
+        m_unanswered.append(text);
+        return std::nullopt;
+    }
+    const QString typed = m_typed.front();
+    m_typed.pop_front();
+    if (typed.isNull())
+        return std::nullopt;
+    return typed;
+}
+
 void ScriptedDialogs::errorReport(const QString& text) {
     m_boxes.push_back({QStringLiteral("error"), applicationCaption(), text, QStringLiteral("OK")});
 }

@@ -17,7 +17,7 @@ namespace moravel::widgets {
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Box {
-        QString kind;    // "information", "question", "warning", "folder", "rows", "error", "printer"
+        QString kind;    // "information", "question", "warning", "folder", "rows", "text", "error", "printer"
         QString caption; // as the person would see it
         QString text;
         QString buttons; // "OK", "Yes/No", "Yes/No/Cancel"
@@ -35,6 +35,8 @@ public:
     void answer(Answer a) { m_answers.push_back(a); }
     void chooseFolder(const QString& dir) { m_folders.push_back(dir); }
     void cancelFolder() { m_folders.push_back(QString()); }
+    // The text the next text box is answered with; a null text cancels it.
+    void typeText(const QString& text) { m_typed.push_back(text); }
     // The row the next list box chooses; -1 cancels it.
     void chooseRow(int row) { m_rows.push_back(row); }
 
@@ -46,7 +48,9 @@ public:
     void clear();
     // Boxes that found no answer waiting, and answers left over.
     const QStringList& unanswered() const { return m_unanswered; }
-    size_t pendingAnswers() const { return m_answers.size() + m_folders.size() + m_rows.size(); }
+    size_t pendingAnswers() const {
+        return m_answers.size() + m_folders.size() + m_rows.size() + m_typed.size();
+    }
 
     // Progress reports, each "text|done/total".
     const QStringList& progress() const { return m_progress; }
@@ -62,6 +66,9 @@ public:
     // Recorded with the headings and each row on a line of their own, the cells tab-separated.
     std::optional<int> chooseRow(QWidget* owner, const QString& caption, const QStringList& headings,
                                  const QList<QStringList>& rows) override;
+    // Recorded with its text, and with the initial text as its buttons' place: "initial|secret".
+    std::optional<QString> askText(QWidget* owner, const QString& text, const QString& initial,
+                                   bool secret) override;
     void errorReport(const QString& text) override;
     void printerSetup(QWidget* owner, QPrinter& printer) override;
     void progressStart(QWidget* owner, const QString& title, int total) override;
@@ -78,6 +85,7 @@ private:
     std::deque<Answer> m_answers;
     std::deque<QString> m_folders; // a null text stands for a cancelled picker
     std::deque<int> m_rows;
+    std::deque<QString> m_typed; // a null text stands for a cancelled box
     QStringList m_unanswered;
     QStringList m_progress;
     int m_progressTotal = 0;

@@ -2,6 +2,7 @@
 // MORAVEL_ARCHIVE names) with a progress box, a cancel that leaves the archive as it was, and the box
 // that says what became of the card's days. アーカイブを開く: a site chosen from a list and shown as
 // the card it came from.
+#include "../archive/ArchiveBackends.h"
 #include "WindowTest.h"
 #include "archive/Archive.h"
 #include "widgets/Background.h"
@@ -14,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -171,6 +173,105 @@ TEST_F(ArchiveImport, AnArchiveThatCannotBeOpenedIsSaidAndNothingIsWritten) {
     EXPECT_TRUE(dialogs.boxes()[0].text.startsWith(QStringLiteral("アーカイブを開けません。\r\n")))
         << dialogs.boxes()[0].text.toStdString();
     EXPECT_TRUE(dialogs.progress().isEmpty());
+}
+
+TEST_F(ArchiveImport, TheSideMenuNamesTheArchiveAndAnotherCanBeChosenForTheRun) {
+    main->BtMenuOpen->click();
+    EXPECT_EQ(main->LbArchivePlace->text(), QStringLiteral("アーカイブ：archive.sqlite"));
+    EXPECT_EQ(main->LbArchivePlace->toolTip(), file);
+    const QString other = QDir::toNativeSeparators(tmp.filePath(QStringLiteral("チーム/other.sqlite")));
+    QDir().mkpath(tmp.filePath(QStringLiteral("チーム")));
+    dialogs.clear();
+    dialogs.typeText(other);
+    main->BtArchivePlace->click();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].kind, u"text");
+    EXPECT_EQ(dialogs.boxes()[0].buttons, file);
+    EXPECT_EQ(main->LbArchivePlace->text(), QStringLiteral("アーカイブ：other.sqlite"));
+    EXPECT_EQ(main->ArchivePlaceText(), other);
+
+    // The card goes into the archive chosen, not the usual one.
+    chooseDirectory(card(QStringLiteral("a"), 1, 2));
+    dialogs.clear();
+    main->BtArchiveImport->click();
+    EXPECT_EQ(dialogs.texts(QStringLiteral("information")),
+              QStringList{(QStringList{QStringLiteral("カードをアーカイブに取り込みました。"),
+                                       QStringLiteral("アーカイブ：") + QDir::fromNativeSeparators(other),
+                                       QStringLiteral("現場：") + site + QStringLiteral("（新規）"),
+                                       QStringLiteral("新しい日（2日）：20240401-20240402")})
+                              .join(QStringLiteral("\r\n"))});
+    EXPECT_TRUE(QFile::exists(other));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(archiveLine(), QStringLiteral("このカードの2日はすべてアーカイブにあります。"));
+
+    // An address that shows a password is refused, and the archive stays the one chosen.
+    dialogs.clear();
+    dialogs.typeText(QStringLiteral("postgresql://moravel:secret@localhost/moravel"));
+    main->BtArchivePlace->click();
+    EXPECT_EQ(
+        dialogs.texts(QStringLiteral("warning")),
+        QStringList{QStringLiteral("このアドレスは使えません。\r\nthe archive's address holds a password, "
+                                   "which every user of this computer could read in the list of "
+                                   "processes: keep it in ~/.pgpass, in the file PGPASSFILE names, or "
+                                   "in a service file")});
+    EXPECT_EQ(main->ArchivePlaceText(), other);
+    // A cancel changes nothing; an empty answer goes back to the usual archive.
+    dialogs.typeText(QString());
+    main->BtArchivePlace->click();
+    EXPECT_EQ(main->ArchivePlaceText(), other);
+    dialogs.typeText(QStringLiteral(""));
+    main->BtArchivePlace->click();
+    EXPECT_EQ(main->ArchivePlaceText(), file);
+    EXPECT_EQ(archiveLine(), QString());
+}
+
+// A team's archive on the PostgreSQL server, whose password the person types: asked once for the run.
+TEST_F(ArchiveImport, AServerThatWantsAPasswordAsksForItOnceInTheRun) {
+    if (!moravel::test::requirePostgres()) {
+        if (qEnvironmentVariableIsSet("MORAVEL_TEST_PG_REQUIRED"))
+            FAIL() << "no PostgreSQL test server (MORAVEL_TEST_PG_DIR), though scripts/test starts one";
+        GTEST_SKIP() << "no PostgreSQL test server";
+    }
+    moravel::test::TestArchive server(QStringLiteral("postgresql"));
+    // The importer's password, from the test server's file; libpq finds no file of its own.
+    QString password;
+    QFile pgpass(moravel::test::postgresTestDir() + QStringLiteral("/pgpass"));
+    ASSERT_TRUE(pgpass.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : pgpass.readAll().split('\n'))
+        if (line.contains(":moravel_importer:"))
+            password = QString::fromUtf8(line.split(':').last());
+    ASSERT_FALSE(password.isEmpty());
+    qputenv("PGPASSFILE", tmp.filePath(QStringLiteral("none")).toLocal8Bit());
+
+    dialogs.typeText(server.location());
+    main->BtArchivePlace->click();
+    EXPECT_EQ(main->LbArchivePlace->text(),
+              QStringLiteral("アーカイブ：") + server.location().section(u'?', 0, 0));
+    chooseDirectory(card(QStringLiteral("a"), 1, 3));
+    // A wrong password first, then the right one.
+    dialogs.clear();
+    dialogs.typeText(QStringLiteral("wrong"));
+    dialogs.typeText(password);
+    main->BtArchiveImport->click();
+    const QString question = server.location() + QStringLiteral("\r\nのパスワードを入力してください。");
+    EXPECT_EQ(dialogs.texts(QStringLiteral("text")),
+              (QStringList{question, QStringLiteral("パスワードが違います。\r\n") + question}));
+    EXPECT_EQ(dialogs.boxes()[0].buttons, u"|secret");
+    const QStringList told = dialogs.texts(QStringLiteral("information"));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(
+        QStringLiteral("カードをアーカイブに取り込みました。\r\nアーカイブ：postgresql://")))
+        << told[0].toStdString();
+    // No box shows the password, and the next use of the archive asks for none.
+    for (const auto& box : dialogs.boxes())
+        EXPECT_FALSE(box.text.contains(password));
+    dialogs.clear();
+    dialogs.chooseRow(0);
+    main->BtArchiveOpen->click();
+    EXPECT_EQ(dialogs.texts(QStringLiteral("text")), QStringList());
+    EXPECT_EQ(main->ArchivedSite(), site);
+    EXPECT_EQ(dialogs.unanswered(), QStringList());
+    qunsetenv("PGPASSFILE");
 }
 
 // What the window shows: its title, the picture of every page and the text of every table cell.
@@ -375,6 +476,40 @@ TEST(ArchiveOpenBox, TheRealListShowsTheSitesAndGivesTheOneChosen) {
               std::optional<int>(1));
     answer(false);
     EXPECT_EQ(real.chooseRow(nullptr, QStringLiteral("アーカイブを開く"), headings, rows), std::nullopt);
+}
+
+// The real text box: a password typed is shown as dots and given back; Esc gives nothing.
+TEST(ArchiveOpenBox, TheRealTextBoxHidesAPasswordAndGivesWhatWasTyped) {
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    guard.start(10000);
+    auto answer = [](const QString& typed) {
+        QTimer::singleShot(0, [typed] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("もらべる"));
+            EXPECT_EQ(box->labelText(), QStringLiteral("サーバー\nのパスワードを入力してください。"));
+            auto* field = box->findChild<QLineEdit*>();
+            EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+            if (typed.isEmpty()) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else {
+                field->setText(typed);
+                QTest::keyClick(field, Qt::Key_Return);
+            }
+        });
+    };
+    moravel::widgets::Dialogs& real = moravel::widgets::dialogs();
+    const QString text = QStringLiteral("サーバー\r\nのパスワードを入力してください。");
+    answer(QStringLiteral("pässwörd"));
+    EXPECT_EQ(real.askText(nullptr, text, QString(), true),
+              std::optional<QString>(QStringLiteral("pässwörd")));
+    answer(QString());
+    EXPECT_EQ(real.askText(nullptr, text, QString(), true), std::nullopt);
 }
 
 // The real progress box: its steps, its Cancel button and its end.
