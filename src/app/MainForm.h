@@ -41,7 +41,8 @@ struct ReportInputs;
 }
 namespace moravel::archive {
 class Archive;
-}
+struct Conflict;
+} // namespace moravel::archive
 class TFmCSVConvert;
 class TFmMeasItemSettings;
 class TFmPrint;
@@ -290,6 +291,9 @@ private:
     // cancelled).
     std::unique_ptr<moravel::archive::Archive> OpenArchive(bool write);
     void ShowArchivePlace();
+    // Asks, day by day, which version of each conflicting day of an archived site stands; a list
+    // closed without a choice leaves that day and those after it as they are.
+    void ChooseVersions(const QString& site, const QList<moravel::archive::Conflict>& conflicts);
     // The archive chosen in this run (empty for the usual one) and a server's password typed.
     QString m_archiveAddress;
     QString m_archivePassword;

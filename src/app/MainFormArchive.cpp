@@ -113,7 +113,8 @@ QString importedText(const archive::ImportReport& r, const QString& archiveName)
     days("競合する日", r.conflictDays);
     if (!r.conflictDays.isEmpty())
         lines.append(QStringLiteral("競合する日はアーカイブにある日と内容が異なります。両方の版を保存し、"
-                                    "アーカイブにあった版をそのまま表示します。"));
+                                    "アーカイブにあった版をそのまま表示します。"
+                                    "表示する版は「アーカイブを開く」で選べます。"));
     return lines.join(QStringLiteral("\r\n"));
 }
 
@@ -244,6 +245,25 @@ void TFmMain::BtArchiveOpenClick() {
         return;
     const archive::SiteSummary& site = sites[*chosen];
 
+    // Days whose versions disagree: which stands, where the person wants to choose it now.
+    try {
+        const QList<archive::Conflict> conflicts = store->conflicts(site.name);
+        if (!conflicts.isEmpty()) {
+            QStringList days;
+            for (const archive::Conflict& c : conflicts)
+                days.append(c.day);
+            if (dialogs().askYesNo(
+                    this, QStringLiteral("この現場には、取り込んだカードどうしで内容が異なる日があります"
+                                         "（%1日：%2）。\r\n表示する版を今選びますか？")
+                              .arg(days.size())
+                              .arg(archive::dayRuns(days))) == moravel::widgets::Answer::Yes)
+                ChooseVersions(site.name, conflicts);
+        }
+    } catch (const archive::ArchiveError& e) {
+        dialogs().warning(this, QStringLiteral("アーカイブを開けません。\r\n%1").arg(e.text));
+        return;
+    }
+
     // The site's shown files, given back into a private folder that lives as long as it is open.
     auto copy = std::make_unique<QTemporaryDir>();
     if (!copy->isValid()) {
@@ -355,4 +375,68 @@ void TFmMain::BtArchivePlaceClick() {
     m_archivePassword.clear();
     ShowArchivePlace();
     ArchiveStateCheck();
+}
+
+void TFmMain::ChooseVersions(const QString& site, const QList<archive::Conflict>& conflicts) {
+    const std::unique_ptr<archive::Archive> writer = OpenArchive(true);
+    const QStringList headings{QStringLiteral("版"),
+                               QStringLiteral("取り込み"),
+                               QStringLiteral("取り込み元"),
+                               QStringLiteral("騒音 10分値"),
+                               QStringLiteral("騒音 最大Lmax"),
+                               QStringLiteral("振動 10分値"),
+                               QStringLiteral("振動 最大Lmax"),
+                               QStringLiteral("最後の時刻")};
+    for (int i = 0; i < conflicts.size(); ++i) {
+        const archive::Conflict& c = conflicts[i];
+        // A version is what one import brought of the day: the one shown, and those that differ.
+        struct Version {
+            QString state, imported, source;
+            std::optional<archive::DayFileFigures> s, v;
+        };
+        QList<Version> versions;
+        for (const archive::ConflictVersion& f : c.versions) {
+            auto same = std::find_if(versions.begin(), versions.end(), [&](const Version& v) {
+                return v.state == f.state && v.imported == f.imported;
+            });
+            if (same == versions.end()) {
+                versions.append({f.state, f.imported, f.source, std::nullopt, std::nullopt});
+                same = versions.end() - 1;
+            }
+            if (f.name.endsWith(QLatin1String(".LAC"), Qt::CaseInsensitive))
+                same->s = f.figures;
+            else if (f.name.endsWith(QLatin1String(".LVC"), Qt::CaseInsensitive))
+                same->v = f.figures;
+        }
+        std::stable_sort(versions.begin(), versions.end(), [](const Version& a, const Version& b) {
+            return a.state == u"shown" && b.state != u"shown";
+        });
+        QList<QStringList> rows;
+        for (const Version& v : std::as_const(versions)) {
+            const QDateTime imported = QDateTime::fromString(v.imported, Qt::ISODate);
+            auto entries = [](const std::optional<archive::DayFileFigures>& f) {
+                return f ? QStringLiteral("%1/%2").arg(f->measured).arg(f->entries)
+                         : QStringLiteral("（同じ）");
+            };
+            auto lmax = [](const std::optional<archive::DayFileFigures>& f) {
+                return f ? f->highestLmax : QString();
+            };
+            QString last;
+            for (const auto& f : {v.s, v.v})
+                if (f && f->lastEntry > last)
+                    last = f->lastEntry;
+            rows.append({v.state == u"shown" ? QStringLiteral("表示中") : QStringLiteral("異なる版"),
+                         imported.isValid()
+                             ? imported.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"))
+                             : v.imported,
+                         v.source, entries(v.s), lmax(v.s), entries(v.v), lmax(v.v), last});
+        }
+        const std::optional<int> chosen = dialogs().chooseRow(
+            this,
+            QStringLiteral("表示する版 %1（%2/%3日）").arg(dayShown(c.day)).arg(i + 1).arg(conflicts.size()),
+            headings, rows);
+        if (!chosen)
+            return;
+        writer->resolve(site, c.day, versions[*chosen].state != u"shown");
+    }
 }

@@ -136,6 +136,29 @@ QString defaultArchiveFile() {
     return QDir(platform::userDataFolder()).filePath(QStringLiteral("archive.sqlite"));
 }
 
+DayFileFigures dayFileFigures(const QByteArray& dayFile) {
+    DayFileFigures f;
+    double highest = -1;
+    // The rows are ASCII whatever the header's encoding: "yyyy/MM/dd HH:mm,Leq,…,Lmax".
+    for (const QByteArray& raw : dayFile.split('\n')) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        if (line.size() < 16 || line[4] != u'/' || line[7] != u'/')
+            continue;
+        ++f.entries;
+        f.lastEntry = line.mid(11, 5);
+        const QStringList fields = line.split(u',');
+        bool ok = false;
+        const double lmax = fields.size() >= 10 ? fields[9].toDouble(&ok) : 0;
+        if (!ok)
+            continue;
+        ++f.measured;
+        highest = std::max(highest, lmax);
+    }
+    if (highest >= 0)
+        f.highestLmax = QString::number(highest, 'f', 1);
+    return f;
+}
+
 Location locate(const QString& given) {
     Location l;
     l.text = given;
@@ -798,8 +821,12 @@ QList<Conflict> Archive::conflicts(const QString& site) {
     for (const Row& r : rows) {
         Conflict& c = byDay[r[0].toString()];
         c.day = r[0].toString();
-        c.versions.append({r[1].toString(), r[2].toString(), r[3].toString(), r[4].toLongLong(),
-                           r[5].toString(), r[6].toString()});
+        ConflictVersion v{r[1].toString(), r[2].toString(), r[3].toString(), r[4].toLongLong(),
+                          r[5].toString(), r[6].toString(), std::nullopt};
+        if (v.name.endsWith(QLatin1String(".LAC"), Qt::CaseInsensitive) ||
+            v.name.endsWith(QLatin1String(".LVC"), Qt::CaseInsensitive))
+            v.figures = dayFileFigures(content(v.sha256));
+        c.versions.append(v);
     }
     return byDay.values();
 }

@@ -76,6 +76,16 @@ struct DayState {
     QStringList raw; // "S", "V" where the raw file is there
 };
 
+// What a version of a day file holds, to tell two versions apart: its ten-minute entries, those
+// with a level, the time of the last entry, and the highest Lmax (as "46.3"; empty where none).
+struct DayFileFigures {
+    int entries = 0;
+    int measured = 0;
+    QString lastEntry;
+    QString highestLmax;
+};
+DayFileFigures dayFileFigures(const QByteArray& dayFile);
+
 struct ConflictVersion {
     QString name;
     QString sha256;
@@ -83,6 +93,8 @@ struct ConflictVersion {
     qint64 size = 0;
     QString imported; // ISO date and time of its import
     QString source;   // the card path it came from
+    // For a day file (.LAC, .LVC).
+    std::optional<DayFileFigures> figures;
 };
 
 struct Conflict {

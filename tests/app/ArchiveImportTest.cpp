@@ -225,6 +225,66 @@ TEST_F(ArchiveImport, TheSideMenuNamesTheArchiveAndAnotherCanBeChosenForTheRun) 
     EXPECT_EQ(archiveLine(), QString());
 }
 
+TEST_F(ArchiveImport, TheVersionThatStandsOfADayInConflictIsChosenWhenTheSiteOpens) {
+    const QString first = card(QStringLiteral("a"), 1, 3);
+    const QString changed = card(QStringLiteral("b"), 3, 3);
+    const QString lac = QDir(changed).filePath(QStringLiteral("20240403.LAC"));
+    QByteArray bytes = moravel::test::readBytes(lac);
+    const qsizetype at = bytes.indexOf("2024/04/03 10:00,");
+    bytes.replace(at, bytes.indexOf('\r', at) - at,
+                  "2024/04/03 10:00,070.0,098.0,075.0,074.0,069.0,060.0,059.0,055.0,123.4");
+    moravel::test::writeBytes(lac, bytes);
+    chooseDirectory(first);
+    main->BtArchiveImport->click();
+    chooseDirectory(changed);
+    dialogs.clear();
+    main->BtArchiveImport->click();
+    ASSERT_EQ(dialogs.texts(QStringLiteral("warning")).size(), 1);
+    EXPECT_TRUE(dialogs.texts(QStringLiteral("warning"))[0].endsWith(QStringLiteral(
+        "競合する日（1日）：20240403\r\n競合する日はアーカイブにある日と内容が異なります。両方の版を"
+        "保存し、アーカイブにあった版をそのまま表示します。表示する版は「アーカイブを開く」で選べます。")));
+
+    // Opened, the site asks; the list shows both versions, and the one from the later card is chosen.
+    dialogs.clear();
+    dialogs.chooseRow(0);
+    dialogs.answer(moravel::widgets::Answer::Yes);
+    dialogs.chooseRow(1);
+    main->BtArchiveOpen->click();
+    ASSERT_EQ(dialogs.boxes().size(), 3u);
+    EXPECT_EQ(dialogs.boxes()[1].text,
+              QStringLiteral("この現場には、取り込んだカードどうしで内容が異なる日があります"
+                             "（1日：20240403）。\r\n表示する版を今選びますか？"));
+    EXPECT_EQ(dialogs.boxes()[2].caption, QStringLiteral("表示する版 2024/04/03（1/1日）"));
+    const QStringList rows = dialogs.boxes()[2].text.split(u'\n');
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(
+        rows[0],
+        QStringLiteral(
+            "版\t取り込み\t取り込み元\t騒音 10分値\t騒音 最大Lmax\t振動 10分値\t振動 最大Lmax\t最後の時刻"));
+    const QStringList shown = rows[1].split(u'\t'), other = rows[2].split(u'\t');
+    ASSERT_EQ(shown.size(), 8);
+    ASSERT_EQ(other.size(), 8);
+    EXPECT_EQ(shown[0], u"表示中");
+    EXPECT_EQ(shown[2], QDir::toNativeSeparators(first));
+    EXPECT_NE(shown[4], u"123.4");
+    EXPECT_EQ(other[0], u"異なる版");
+    EXPECT_EQ(other[2], QDir::toNativeSeparators(changed));
+    EXPECT_EQ(other[3], shown[3]);
+    EXPECT_EQ(other[4], u"123.4");
+    // The vibration file is the same in both.
+    EXPECT_EQ(shown[5], u"（同じ）");
+    EXPECT_EQ(other[5], u"（同じ）");
+    EXPECT_EQ(other[7], u"23:50");
+    // The site opens with the version chosen, and the conflict is settled.
+    EXPECT_EQ(main->ArchivedSite(), site);
+    EXPECT_EQ(moravel::test::readBytes(QDir(main->CardFolder()).filePath(QStringLiteral("20240403.LAC"))),
+              bytes);
+    EXPECT_TRUE(moravel::archive::Archive::open(moravel::archive::locate(file), false, false)
+                    ->conflicts(site)
+                    .isEmpty());
+    EXPECT_EQ(dialogs.unanswered(), QStringList());
+}
+
 // A team's archive on the PostgreSQL server, whose password the person types: asked once for the run.
 TEST_F(ArchiveImport, AServerThatWantsAPasswordAsksForItOnceInTheRun) {
     if (!moravel::test::requirePostgres()) {

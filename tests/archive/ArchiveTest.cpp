@@ -207,6 +207,9 @@ TEST_P(ArchiveEngines, AGrownDaySupersedesAndAChangedDayIsAConflictKeptBothWays)
     EXPECT_EQ(conflicts[0].versions[1].sha256, sha(bytes));
     EXPECT_EQ(conflicts[0].versions[1].state, u"conflict");
     EXPECT_EQ(conflicts[0].versions[1].source, QDir::toNativeSeparators(changed));
+    ASSERT_TRUE(conflicts[0].versions[1].figures);
+    EXPECT_EQ(conflicts[0].versions[1].figures->entries, 144);
+    EXPECT_EQ(conflicts[0].versions[1].figures->lastEntry, u"23:50");
 
     store->resolve(site, QStringLiteral("20240403"), true);
     EXPECT_TRUE(store->conflicts(site).isEmpty());
@@ -552,6 +555,32 @@ TEST(ArchiveSqlite, AnArchiveOnAFuseVolumeIsOnlyRead) {
     }
     const auto reader = Archive::open(moravel::archive::locate(file), false, false);
     EXPECT_EQ(reader->sites().size(), 1);
+}
+
+// What tells two versions of a day file apart: its entries, those measured, the last and the
+// highest Lmax.
+TEST(DayFileFigures, EntriesTheLastAndTheHighestLmax) {
+    const QByteArray header = QByteArray("\x92\x86\x89\x9b,\r\nS-ALA,85\r\n\r\n");
+    const struct {
+        QByteArray rows;
+        int entries, measured;
+        const char* last;
+        const char* highest;
+    } cases[] = {
+        {"", 0, 0, "", ""},
+        {"2024/04/03 00:00,040.9,068.7,044.4,043.5,040.3,036.7,035.9,033.0,046.3\r\n"
+         "2024/04/03 00:10,---.-,---.-,---.-,---.-,---.-,---.-,---.-,---.-,---.-\r\n"
+         "2024/04/03 00:20,070.1,098.0,075.0,074.0,069.0,060.0,059.0,055.0,101.5\r\n",
+         3, 2, "00:20", "101.5"},
+        {"2024/04/03 00:00,---.-,---.-,---.-,---.-,---.-,---.-,---.-,---.-,---.-\n", 1, 0, "00:00", ""},
+    };
+    for (const auto& c : cases) {
+        const moravel::archive::DayFileFigures f = moravel::archive::dayFileFigures(header + c.rows);
+        EXPECT_EQ(f.entries, c.entries) << c.rows.constData();
+        EXPECT_EQ(f.measured, c.measured) << c.rows.constData();
+        EXPECT_EQ(f.lastEntry, QLatin1String(c.last)) << c.rows.constData();
+        EXPECT_EQ(f.highestLmax, QLatin1String(c.highest)) << c.rows.constData();
+    }
 }
 
 } // namespace
