@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "archive/Archive.h"
 
 #include "app/MainForm.h"
 #include "data/DataViewForm.h"
@@ -51,6 +52,8 @@ void Windows::reset() {
 }
 
 Windows createWindows() {
+    // The window speaks Japanese: the archive's messages in its boxes too.
+    moravel::archive::translateMessages();
     Windows w;
     w.main = std::make_unique<TFmMain>();
     w.csvConvert = std::make_unique<TFmCSVConvert>(w.main.get());

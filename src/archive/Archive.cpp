@@ -12,6 +12,7 @@
 #include "platform/TextFile.h"
 #include "settings/SettingsFile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <algorithm>
 #include <future>
 
@@ -136,6 +138,15 @@ QString defaultArchiveFile() {
     return QDir(platform::userDataFolder()).filePath(QStringLiteral("archive.sqlite"));
 }
 
+void translateMessages() {
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return;
+    translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral(":/i18n/moravel-archive_ja.qm")))
+        QCoreApplication::installTranslator(translator);
+}
+
 DayFileFigures dayFileFigures(const QByteArray& dayFile) {
     DayFileFigures f;
     double highest = -1;
@@ -169,7 +180,8 @@ Location locate(const QString& given) {
     l.server =
         l.text.startsWith(QLatin1String("postgresql://")) || l.text.startsWith(QLatin1String("postgres://"));
     if (l.server && uriHoldsPassword(l.text))
-        throw ArchiveError{QStringLiteral(
+        throw ArchiveError{QCoreApplication::translate(
+            "Archive",
             "the archive's address holds a password, which every user of this computer could read in the "
             "list of processes: keep it in ~/.pgpass, in the file PGPASSFILE names, or in a service file")};
     return l;
@@ -215,19 +227,19 @@ std::unique_ptr<Archive> Archive::open(const Location& where, bool write, bool c
     const QFileInfo file(where.text);
     if (!file.exists() && !create)
         throw ArchiveError{
-            QStringLiteral("%1: there is no archive here yet: import a card first (moravel-cli "
-                           "archive import CARD)")
+            QCoreApplication::translate("Archive", "%1: there is no archive here yet: import a card first "
+                                                   "(moravel-cli archive import CARD)")
                 .arg(QDir::toNativeSeparators(where.text))};
     bool readOnly = !write;
     if (write) {
         const QString network = platform::networkFileSystem(file.absolutePath());
         if (!network.isEmpty())
             throw ArchiveError{
-                QStringLiteral(
+                QCoreApplication::translate(
+                    "Archive",
                     "%1: the archive is on a file system where SQLite cannot lock it safely (%2): it is only "
-                    "read "
-                    "there. For an archive shared by several computers use a PostgreSQL server (--archive "
-                    "postgresql://HOST/DATABASE)")
+                    "read there. For an archive shared by several computers use a PostgreSQL server "
+                    "(--archive postgresql://HOST/DATABASE)")
                     .arg(QDir::toNativeSeparators(where.text), network)};
         if (!file.exists())
             QDir().mkpath(file.absolutePath());
@@ -310,18 +322,20 @@ int Archive::requireSchema() {
     try {
         rows = m_db->query(QStringLiteral("SELECT version FROM moravel_archive"));
     } catch (const ArchiveError& e) {
-        throw ArchiveError{QStringLiteral("%1: this is no archive of Moravel (%2)").arg(name(), e.text)};
+        throw ArchiveError{QCoreApplication::translate("Archive", "%1: this is no archive of Moravel (%2)")
+                               .arg(name(), e.text)};
     }
     const qlonglong version = rows.value(0).value(0).toLongLong();
     if (version > SchemaVersion)
-        throw ArchiveError{
-            QStringLiteral("%1: the archive was made by a newer Moravel (its form %2, this one "
-                           "knows %3): use that version or a newer one")
-                .arg(name())
-                .arg(version)
-                .arg(SchemaVersion)};
+        throw ArchiveError{QCoreApplication::translate(
+                               "Archive", "%1: the archive was made by a newer Moravel (its form %2, "
+                                          "this one knows %3): use that version or a newer one")
+                               .arg(name())
+                               .arg(version)
+                               .arg(SchemaVersion)};
     if (version < 1)
-        throw ArchiveError{QStringLiteral("%1: this is no archive of Moravel").arg(name())};
+        throw ArchiveError{
+            QCoreApplication::translate("Archive", "%1: this is no archive of Moravel").arg(name())};
     return static_cast<int>(version);
 }
 
@@ -329,10 +343,12 @@ QByteArray Archive::content(const QString& sha256) {
     const QList<Row> rows =
         m_db->query(QStringLiteral("SELECT size, packed FROM contents WHERE sha256 = ?"), {sha256});
     if (rows.isEmpty())
-        throw ArchiveError{QStringLiteral("%1: the stored file %2 is missing").arg(name(), sha256)};
+        throw ArchiveError{
+            QCoreApplication::translate("Archive", "%1: the stored file %2 is missing").arg(name(), sha256)};
     const std::optional<QByteArray> bytes = unpack(rows[0][1].toByteArray(), rows[0][0].toLongLong());
     if (!bytes || sha256Hex(*bytes) != sha256)
-        throw ArchiveError{QStringLiteral("%1: the stored file %2 is damaged").arg(name(), sha256)};
+        throw ArchiveError{
+            QCoreApplication::translate("Archive", "%1: the stored file %2 is damaged").arg(name(), sha256)};
     return *bytes;
 }
 
@@ -340,7 +356,9 @@ qint64 Archive::siteId(const QString& site) {
     requireSchema();
     const QList<Row> rows = m_db->query(QStringLiteral("SELECT id FROM sites WHERE name = ?"), {site});
     if (rows.isEmpty())
-        throw ArchiveError{QStringLiteral("%1: the archive holds no site named \"%2\"").arg(name(), site)};
+        throw ArchiveError{
+            QCoreApplication::translate("Archive", "%1: the archive holds no site named \"%2\"")
+                .arg(name(), site)};
     return rows[0][0].toLongLong();
 }
 
@@ -464,16 +482,16 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
     QStringList days = allDays;
     days.removeAll(QString());
     if (days.isEmpty() && !byDay.contains(QString()))
-        throw ArchiveError{QStringLiteral("%1: the folder holds no file of a card")
+        throw ArchiveError{QCoreApplication::translate("Archive", "%1: the folder holds no file of a card")
                                .arg(QDir::toNativeSeparators(directory))};
 
     ImportReport report;
     report.site = siteGiven.isEmpty() ? siteNameOfCard(directory) : siteGiven;
     if (report.site.isEmpty())
-        throw ArchiveError{
-            QStringLiteral("%1: the card names no site (MORVEL.TXT and the day files have no 現場名, "
-                           "測定場所 or 測定位置): name one with --site NAME")
-                .arg(QDir::toNativeSeparators(directory))};
+        throw ArchiveError{QCoreApplication::translate(
+                               "Archive", "%1: the card names no site (MORVEL.TXT and the day files have "
+                                          "no 現場名, 測定場所 or 測定位置): name one with --site NAME")
+                               .arg(QDir::toNativeSeparators(directory))};
 
     Transaction tx(*m_db, true);
     QList<Row> found = m_db->query(QStringLiteral("SELECT id FROM sites WHERE name = ?"), {report.site});
@@ -839,7 +857,8 @@ void Archive::resolve(const QString& site, const QString& day, bool keepNewer) {
         {id, day});
     if (conflicting.isEmpty())
         throw ArchiveError{
-            QStringLiteral("%1: the day %2 of \"%3\" holds no conflict").arg(name(), day, site)};
+            QCoreApplication::translate("Archive", "%1: the day %2 of \"%3\" holds no conflict")
+                .arg(name(), day, site)};
     for (const Row& r : conflicting) {
         const QString file = r[0].toString();
         if (keepNewer) {
@@ -867,7 +886,8 @@ void Archive::rename(const QString& site, const QString& newName) {
     const qint64 id = siteId(site);
     Transaction tx(*m_db, true);
     if (!m_db->query(QStringLiteral("SELECT 1 FROM sites WHERE name = ?"), {newName}).isEmpty())
-        throw ArchiveError{QStringLiteral("%1: a site named \"%2\" is there already").arg(name(), newName)};
+        throw ArchiveError{QCoreApplication::translate("Archive", "%1: a site named \"%2\" is there already")
+                               .arg(name(), newName)};
     m_db->exec(QStringLiteral("UPDATE sites SET name = ? WHERE id = ?"), {newName, id});
     tx.commit();
 }

@@ -19,6 +19,10 @@ namespace moravel::archive {
 
 constexpr int SchemaVersion = 2;
 
+// Puts the archive's messages into Japanese from now on: the window's always, the command line's
+// under a Japanese locale. Once an application object is there.
+void translateMessages();
+
 // Where the archive is: `--archive` as given, else MORAVEL_ARCHIVE, else the user's data folder.
 struct Location {
     QString text;        // a file path or a postgresql:// URI

@@ -1,5 +1,6 @@
 // moravel-cli: the conversions and reports of the application from a script, on the same core
 // functions as the windows, without a window and without questions.
+#include "archive/Archive.h"
 #include "archive/Database.h"
 #include "cli/Cli.h"
 #include "platform/Console.h"
@@ -73,9 +74,11 @@ void print(FILE* stream, const QString& text) {
 // The command line's texts in Japanese under a Japanese locale.
 void translate(QCoreApplication& app) {
     auto* translator = new QTranslator(&app);
-    if (QLocale().uiLanguages().value(0).startsWith(QStringLiteral("ja")) &&
-        translator->load(QStringLiteral(":/i18n/moravel-cli_ja.qm")))
+    if (!QLocale().uiLanguages().value(0).startsWith(QStringLiteral("ja")))
+        return;
+    if (translator->load(QStringLiteral(":/i18n/moravel-cli_ja.qm")))
         QCoreApplication::installTranslator(translator);
+    moravel::archive::translateMessages();
 }
 
 } // namespace

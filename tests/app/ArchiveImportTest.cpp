@@ -208,12 +208,12 @@ TEST_F(ArchiveImport, TheSideMenuNamesTheArchiveAndAnotherCanBeChosenForTheRun) 
     dialogs.clear();
     dialogs.typeText(QStringLiteral("postgresql://moravel:secret@localhost/moravel"));
     main->BtArchivePlace->click();
-    EXPECT_EQ(
-        dialogs.texts(QStringLiteral("warning")),
-        QStringList{QStringLiteral("このアドレスは使えません。\r\nthe archive's address holds a password, "
-                                   "which every user of this computer could read in the list of "
-                                   "processes: keep it in ~/.pgpass, in the file PGPASSFILE names, or "
-                                   "in a service file")});
+    EXPECT_EQ(dialogs.texts(QStringLiteral("warning")),
+              QStringList{QStringLiteral(
+                  "このアドレスは使えません。\r\nアーカイブのアドレスにパスワードが含まれて"
+                  "います。このコンピューターのどのユーザーもプロセスの一覧で読めてしまいます: "
+                  "パスワードは ~/.pgpass、PGPASSFILE が指すファイル、またはサービスファイル"
+                  "に書いてください")});
     EXPECT_EQ(main->ArchivePlaceText(), other);
     // A cancel changes nothing; an empty answer goes back to the usual archive.
     dialogs.typeText(QString());

@@ -101,6 +101,12 @@ TEST_P(CliArchive, CardsOfMonthsAreImportedReportedProvenAndGivenBack) {
     EXPECT_EQ(c.code, 1);
     EXPECT_TRUE(c.err.endsWith(QStringLiteral(": the archive holds no site named \"no such site\"\n")))
         << c.err.toStdString();
+    // In a Japanese console the archive's own words are Japanese too.
+    c = cli({"summary", "archive:no such site", "--day", "20240401", "--archive", archive->location()},
+            QStringLiteral("ja_JP.UTF-8"));
+    EXPECT_EQ(c.code, 1);
+    EXPECT_TRUE(c.err.endsWith(QStringLiteral(": アーカイブに「no such site」という現場はありません\n")))
+        << c.err.toStdString();
 
     // A report from the archive, proven against it.
     const QString pdf = path(QStringLiteral("r.pdf"));
