@@ -8,6 +8,7 @@
 #include "data/ItemsPage.h"
 #include "data/TablesPage.h"
 #include "graph/GraphPage.h"
+#include "graph/YearPicture.h"
 #include "report/PrintForm.h"
 #include "report/ReportPage.h"
 #include "report/ReportPdf.h"
@@ -16,6 +17,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -172,6 +174,30 @@ void MonthReadAndSplit(benchmark::State& state) {
         benchmark::DoNotOptimize(bench::readAndSplit(paths));
 }
 BENCHMARK(MonthReadAndSplit)->Unit(benchmark::kMillisecond);
+
+// The page 年間's picture of a year of 366 measured days, every one with both levels (target < 16 ms).
+void YearPicture(benchmark::State& state) {
+    data::YearCalendar c;
+    c.year = 2024;
+    int i = 0;
+    for (QDate d(2024, 1, 1); d.year() == 2024; d = d.addDays(1), ++i) {
+        data::YearDay day;
+        day.date = d;
+        const data::DayMark marks[] = {data::DayMark::Within, data::DayMark::Warning,
+                                       data::DayMark::Exceeded};
+        day.s = marks[i % 3];
+        day.v = marks[(i / 3) % 3];
+        day.sValue = 60.0 + (i % 40) / 2.0;
+        day.vValue = 50.0 + (i % 30) / 2.0;
+        c.days.append(day);
+    }
+    QImage image(980, 490, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&image);
+        graph::drawYear(p, image.size(), c);
+    }
+}
+BENCHMARK(YearPicture)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

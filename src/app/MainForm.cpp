@@ -16,6 +16,7 @@
 #include "graph/GraphArea.h"
 #include "graph/GraphPage.h"
 #include "graph/TimeHistoryPage.h"
+#include "graph/YearPage.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/Version.h"
@@ -111,6 +112,11 @@ TFmMain::TFmMain() {
         page->setAttribute(Qt::WA_StyledBackground, true);
         TabControl1->addTab(page, QString::fromUtf8(pages[i].second));
     }
+    // The year at a glance, after the pages of the days.
+    TabYear = new moravel::graph::YearPage(TabControl1);
+    TabYear->setObjectName(QStringLiteral("TabYear"));
+    TabYear->setAttribute(Qt::WA_StyledBackground, true);
+    TabControl1->addTab(TabYear, QStringLiteral("年間"));
     // A seventh page that is never shown: it only carries controls that other code relies on.
     TabItem7 = make<QWidget>(this, "TabItem7", QRect(0, 0, 400, 120));
     TabItem7->hide();
@@ -287,6 +293,12 @@ void TFmMain::ConnectPages() {
     auto on = [this](auto* page, auto signal, void (TFmMain::*handler)()) {
         connect(page, signal, this, [this, handler] { (this->*handler)(); });
     };
+    connect(TabControl1, &QTabWidget::currentChanged, this, [this] { guarded([&] { YearRefresh(); }); });
+    on(TabYear, &moravel::graph::YearPage::yearChosen, &TFmMain::YearRefresh);
+    connect(TabYear, &moravel::graph::YearPage::dayChosen, this,
+            [this](const QDate& d) { guarded([&] { YearDayChosen(d); }); });
+    connect(TabYear, &moravel::graph::YearPage::periodChosen, this,
+            [this](const QDate& a, const QDate& b) { guarded([&] { YearPeriodChosen(a, b); }); });
     on(TabItem2, &moravel::graph::GraphPage::formChosen, &TFmMain::RbSBChange);
     on(TabItem2, &moravel::graph::GraphPage::sModeChosen, &TFmMain::CbSModeChange);
     on(TabItem2, &moravel::graph::GraphPage::vModeChosen, &TFmMain::CbVModeChange);
@@ -515,8 +527,10 @@ void TFmMain::UseFolder(const QString& folder, const QString& site) {
     // Whatever the card holds goes into the archive, its damaged days too; a site open from the
     // archive is there already.
     BtArchiveImport->setEnabled(site.isEmpty());
+    m_yearKey.clear();
     ArchiveStateCheck();
     DriveDataListCheck();
+    YearRefresh();
     if (FmMeasItemSettings)
         FmMeasItemSettings->FormShow();
     if (DateNumList.isEmpty() || errorFlag) {

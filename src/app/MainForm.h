@@ -13,9 +13,11 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <atomic>
 #include <memory>
 
 class QCheckBox;
+class QDate;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -32,6 +34,7 @@ class CompliancePage;
 namespace moravel::graph {
 class GraphPage;
 class TimeHistoryPage;
+class YearPage;
 } // namespace moravel::graph
 namespace moravel::settings {
 class SettingsPage;
@@ -132,6 +135,14 @@ public:
     void BtArchivePlaceClick();
     // The archive the window uses: the file's path or the server's address.
     QString ArchivePlaceText() const;
+
+    // ---- the year at a glance ----
+    // Shows the year chosen of the open card or site on the page 年間 where it is the page shown,
+    // read beside the user-interface thread and judged as 集計 judges; the years offered.
+    void YearRefresh();
+    // A day of the year opened in day mode, days dragged over as a period (at most 31 days).
+    void YearDayChosen(const QDate& day);
+    void YearPeriodChosen(const QDate& first, const QDate& last);
 
     // ---- capacity and version ----
     void BtCardCheckClick();
@@ -234,6 +245,7 @@ public:
     moravel::settings::SettingsPage* TabItem4 = nullptr; // 測定項目設定
     moravel::data::CompliancePage* TabItem5 = nullptr;   // 集計
     moravel::graph::TimeHistoryPage* TabItem6 = nullptr; // 時間変化
+    moravel::graph::YearPage* TabYear = nullptr;         // 年間
     QWidget* TabItem7 = nullptr;                         // never shown
     // side menu
     QPushButton* BtMenuOpen = nullptr;
@@ -303,6 +315,10 @@ private:
     QString m_archiveSite;
     // The private folder an archived site's files were given back into, while it is open.
     std::unique_ptr<QTemporaryDir> m_archiveCopy;
+    // The year being read or shown: the folder, year and judging it was read for.
+    moravel::widgets::Background m_yearLoad{this};
+    QString m_yearKey;
+    std::shared_ptr<std::atomic<bool>> m_yearStop;
     // What the archive holds of the open card, asked beside the user-interface thread.
     moravel::widgets::Background m_archiveCheck{this};
 };
