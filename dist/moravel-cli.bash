@@ -49,7 +49,7 @@ _moravel_cli() {
         csv) options="$selection --all --overwrite --quiet" ;;
         report) options="$selection --kind --lines --noise-level --vibration-level --series --columns
             --each-day --summary --noise-method --vibration-method --maxima-rise --overwrite --quiet" ;;
-        graph) options="$selection --channel --size --lines --level --series --raw --overwrite --quiet" ;;
+        graph) options="$selection --channel --size --lines --level --series --raw --year --noise-level --vibration-level --noise-method --vibration-method --overwrite --quiet" ;;
         summary) options="$selection --noise-level --vibration-level --noise-method --vibration-method
             --maxima-rise --format" ;;
         events) options="--day --period --channel --threshold --gap --format" ;;

@@ -587,44 +587,6 @@ PDFでないファイル、壊れたファイル、moravel-cli report で作ら�
         <translation>%1: %3 の10分値 %2 個が %4 の毎秒の値の統計と1 dBを超えて異なります（最初は %5）</translation>
     </message>
     <message>
-        <source>usage: moravel-cli graph CARD FILE (--day YYYYMMDD | --period FIRST LAST)
-                        --channel S|V [OPTIONS]
-
-Writes one graph of the main window as a .png, .bmp or .jpg image.
-
-  --channel S|V            noise (S) or vibration (V)
-  --size WxH               the size in pixels (default 930x239, a period 945x249)
-  --lines                  a day as lines of the series, not bars
-  --level NAME             the level of the bars of a day
-  --series NAME,...        the levels drawn as lines
-
-usage: moravel-cli graph CARD FILE --raw --day YYYYMMDD
-                        [--from HH:MM[:SS] --to HH:MM[:SS]] [--size WxH]
-
-With --raw, the time history of the day&apos;s seconds, noise above vibration, as
-the page 時間変化 shows it, as an image or a .pdf; --from and --to give any
-second (default the whole day), --size the picture (default 1044x404).
-</source>
-        <translation>使い方: moravel-cli graph CARD FILE (--day YYYYMMDD | --period FIRST LAST)
-                        --channel S|V [オプション]
-
-メインウィンドウのグラフ１つを .png .bmp .jpg の画像に書き込みます。
-
-  --channel S|V            騒音（S）または振動（V）
-  --size WxH               ピクセル単位の大きさ（既定 930x239、期間 945x249）
-  --lines                  １日を棒ではなく系列の折れ線に
-  --level NAME             １日の棒グラフのレベル
-  --series NAME,...        折れ線で描くレベル
-
-使い方: moravel-cli graph CARD FILE --raw --day YYYYMMDD
-                        [--from HH:MM[:SS] --to HH:MM[:SS]] [--size WxH]
-
---raw では、その日の毎秒の値の時間変化（騒音の下に振動）を、ページ「時間変化」と
-同じように画像または .pdf に書き込みます。--from と --to は任意の秒（既定は１日
-全体）、--size は図の大きさ（既定 1044x404）です。
-</translation>
-    </message>
-    <message>
         <source>graph --raw needs --day YYYYMMDD</source>
         <translation>graph --raw には --day YYYYMMDD が必要です</translation>
     </message>
@@ -1273,6 +1235,78 @@ n 個の値を大きい順に並べた ceil(n*N/100) 番目の値です。値は
   --step STEP              1s、10s、1min、10min（既定）、1h
   --format text|csv|json   表（既定）、コードページ932のCSV、JSON
 </translation>
+    </message>
+    <message>
+        <source>only the picture of a year (--year) is judged</source>
+        <translation>判定するのは年間の図（--year）だけです</translation>
+    </message>
+    <message>
+        <source>usage: moravel-cli graph CARD FILE (--day YYYYMMDD | --period FIRST LAST)
+                        --channel S|V [OPTIONS]
+
+Writes one graph of the main window as a .png, .bmp or .jpg image.
+
+  --channel S|V            noise (S) or vibration (V)
+  --size WxH               the size in pixels (default 930x239, a period 945x249)
+  --lines                  a day as lines of the series, not bars
+  --level NAME             the level of the bars of a day
+  --series NAME,...        the levels drawn as lines
+
+usage: moravel-cli graph CARD FILE --raw --day YYYYMMDD
+                        [--from HH:MM[:SS] --to HH:MM[:SS]] [--size WxH]
+
+With --raw, the time history of the day&apos;s seconds, noise above vibration, as
+the page 時間変化 shows it, as an image or a .pdf; --from and --to give any
+second (default the whole day), --size the picture (default 1044x404).
+
+usage: moravel-cli graph CARD FILE --year YYYY [--size WxH] [--from HH:00
+                        --to HH:00] [--noise-level NAME] [--vibration-level NAME]
+                        [--noise-method M] [--vibration-method M]
+
+With --year, the year at a glance as the page 年間 shows it, as an image or a
+one-page .pdf (default 980x490): every day&apos;s noise and vibration judged as
+summary judges them (within, exceeded, warned of by the maxima, not recorded, or
+a day that cannot be read) with its highest judged level.
+</source>
+        <translation>使い方: moravel-cli graph CARD FILE (--day YYYYMMDD | --period FIRST LAST)
+                        --channel S|V [オプション]
+
+メインウィンドウのグラフ１つを .png .bmp .jpg の画像に書き込みます。
+
+  --channel S|V            騒音（S）または振動（V）
+  --size WxH               ピクセル単位の大きさ（既定 930x239、期間 945x249）
+  --lines                  １日を棒ではなく系列の折れ線に
+  --level NAME             １日の棒グラフのレベル
+  --series NAME,...        折れ線で描くレベル
+
+使い方: moravel-cli graph CARD FILE --raw --day YYYYMMDD
+                        [--from HH:MM[:SS] --to HH:MM[:SS]] [--size WxH]
+
+--raw では、その日の毎秒の値の時間変化（騒音の下に振動）を、ページ「時間変化」と
+同じように画像または .pdf に書き込みます。--from と --to は任意の秒（既定は１日
+全体）、--size は図の大きさ（既定 1044x404）です。
+
+使い方: moravel-cli graph CARD FILE --year YYYY [--size WxH] [--from HH:00
+                        --to HH:00] [--noise-level NAME] [--vibration-level NAME]
+                        [--noise-method M] [--vibration-method M]
+
+--year では、ページ「年間」と同じ１年の一覧を画像または１ページの .pdf（既定
+980x490）に書き込みます。各日の騒音と振動を summary と同じように判定し（基準値
+以内、超過、最大値による警告、記録なし、読めない日）、その日の判定値の最大を
+添えます。
+</translation>
+    </message>
+    <message>
+        <source>the picture of --year shows every day of the year, both channels</source>
+        <translation>--year の図は１年のすべての日を両チャンネルで示します</translation>
+    </message>
+    <message>
+        <source>--year %1: a year is four digits, as 2024</source>
+        <translation>--year %1: 年は 2024 のように４桁です</translation>
+    </message>
+    <message>
+        <source>%1: no day of %2 is there</source>
+        <translation>%1: %2年の日がありません</translation>
     </message>
 </context>
 <context>

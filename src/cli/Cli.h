@@ -230,6 +230,8 @@ QString writingHelp();
 
 // The time history of a day's seconds as a picture: graph --raw.
 int commandRawGraph(const Arguments& a);
+// graph --year: a year at a glance, the days judged as summary judges them.
+int commandYearGraph(const Arguments& a);
 // The report of a card, as verify makes it again.
 int commandReport(const Arguments& a);
 

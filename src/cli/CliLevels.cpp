@@ -5,8 +5,10 @@
 #include "common/DateText.h"
 #include "data/Compliance.h"
 #include "data/Raw.h"
+#include "data/YearCalendar.h"
 #include "export/Csv.h"
 #include "graph/TimeHistory.h"
+#include "graph/YearPicture.h"
 #include "platform/Console.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
@@ -324,7 +326,8 @@ int commandRawGraph(const Arguments& a) {
         throw UsageError{Cli::tr("graph takes a card directory and an output file")};
     if (!a.has("--day"))
         throw UsageError{Cli::tr("graph --raw needs --day YYYYMMDD")};
-    for (const char* option : {"--period", "--channel", "--lines", "--level", "--series"})
+    for (const char* option : {"--period", "--channel", "--lines", "--level", "--series", "--year",
+                               "--noise-level", "--vibration-level", "--noise-method", "--vibration-method"})
         refuseIneffective(a, QLatin1String(option), false,
                           Cli::tr("the time history of --raw shows both channels' seconds of one day"));
     const QString stem = dayStem(QStringLiteral("--day"), a.value("--day"));
@@ -397,6 +400,70 @@ int commandRawGraph(const Arguments& a) {
             draw(p);
             p.end();
             report::saveImage(image, file);
+        }
+    } catch (const DataError& e) {
+        throw Failure{fileErrorText(e)};
+    }
+    outputs.done();
+    return 0;
+}
+
+int commandYearGraph(const Arguments& a) {
+    if (a.positional.size() != 2)
+        throw UsageError{Cli::tr("graph takes a card directory and an output file")};
+    for (const char* option : {"--day", "--period", "--channel", "--lines", "--level", "--series"})
+        refuseIneffective(a, QLatin1String(option), false,
+                          Cli::tr("the picture of --year shows every day of the year, both channels"));
+    int year = 0;
+    if (!tryToInt(a.value("--year"), year) || year < 1900 || year > 9999)
+        throw UsageError{Cli::tr("--year %1: a year is four digits, as 2024").arg(a.value("--year"))};
+    const QString file = QFileInfo(a.positional[1]).absoluteFilePath();
+    const QString ext = extensionOf(file);
+    if (ext != u"png" && ext != u"bmp" && ext != u"jpg" && ext != u"pdf")
+        throw UsageError{Cli::tr("%1: the graph file ends in .png, .bmp, .jpg or .pdf").arg(a.positional[1])};
+    const QSize size = sizeOption(a, QSize(500, 300), QSize(980, 490));
+    // Judged as summary judges: the time window, the levels and the methods given.
+    const data::DisplayChoices d = display(a);
+    data::Compliance judging;
+    judging.window = timeWindow(a, true);
+    judging.sLevel = d.sStat;
+    judging.vLevel = d.vStat;
+    judging.sMethod = methodOption(a, QStringLiteral("--noise-method"));
+    judging.vMethod = methodOption(a, QStringLiteral("--vibration-method"));
+    Outputs outputs(a.has("--overwrite"), a.has("--quiet"));
+    const QString path = a.positional[0];
+    const QString first = QStringLiteral("%1").arg(year) + QStringLiteral("0101");
+    const QString last = QStringLiteral("%1").arg(year) + QStringLiteral("1231");
+    // Of an archived site the days of the year only.
+    const Card card = path.startsWith(QLatin1String(ArchivePrefix)) ? Card(path, first, last) : Card(path);
+    const data::YearInputs in = data::loadYear(card.directory, card.catalogue, year);
+    if (in.records.isEmpty() && in.damaged.isEmpty())
+        throw Failure{Cli::tr("%1: no day of %2 is there").arg(QDir::toNativeSeparators(path)).arg(year)};
+    const data::YearCalendar calendar = data::yearCalendar(year, in.records, in.damaged, judging);
+    outputs.directory(QFileInfo(a.positional[1]).path());
+    outputs.file(file);
+    try {
+        if (ext == u"pdf") {
+            QByteArray bytes;
+            {
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                QPdfWriter writer(&buffer);
+                // One unit a pixel of the picture, at 96 to the inch: a page of the picture's size.
+                writer.setResolution(96);
+                writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point),
+                                                 QPageLayout::Portrait, QMarginsF()));
+                writer.setTitle(QStringLiteral("%1年 年間").arg(year));
+                writer.setCreator(QStringLiteral("Moravel"));
+                QPainter p;
+                if (!p.begin(&writer))
+                    throw platform::writeError(file, QStringLiteral("the PDF could not be drawn"));
+                graph::drawYear(p, size, calendar);
+                p.end();
+            }
+            platform::writeFileAtomically(file, bytes);
+        } else {
+            report::saveImage(graph::yearImage(size, calendar), file);
         }
     } catch (const DataError& e) {
         throw Failure{fileErrorText(e)};

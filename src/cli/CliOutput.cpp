@@ -438,6 +438,11 @@ Command reportCommand() {
 static int commandGraph(const Arguments& a) {
     if (a.has("--raw"))
         return commandRawGraph(a);
+    if (a.has("--year"))
+        return commandYearGraph(a);
+    for (const char* option : {"--noise-level", "--vibration-level", "--noise-method", "--vibration-method"})
+        refuseIneffective(a, QLatin1String(option), false,
+                          Cli::tr("only the picture of a year (--year) is judged"));
     if (a.positional.size() != 2)
         throw UsageError{Cli::tr("graph takes a card directory and an output file")};
     if (!a.has("--channel"))
@@ -515,6 +520,11 @@ Command graphCommand() {
                                            {"--level", 1},
                                            {"--series", 1},
                                            {"--raw", 0},
+                                           {"--year", 1},
+                                           {"--noise-level", 1},
+                                           {"--vibration-level", 1},
+                                           {"--noise-method", 1},
+                                           {"--vibration-method", 1},
                                            {"--overwrite", 0},
                                            {"--quiet", 0}},
         commandGraph, [] {
@@ -532,7 +542,15 @@ Command graphCommand() {
                        "                        [--from HH:MM[:SS] --to HH:MM[:SS]] [--size WxH]\n\n"
                        "With --raw, the time history of the day's seconds, noise above vibration, as\n"
                        "the page 時間変化 shows it, as an image or a .pdf; --from and --to give any\n"
-                       "second (default the whole day), --size the picture (default 1044x404).\n") +
+                       "second (default the whole day), --size the picture (default 1044x404).\n"
+                       "\n"
+                       "usage: moravel-cli graph CARD FILE --year YYYY [--size WxH] [--from HH:00\n"
+                       "                        --to HH:00] [--noise-level NAME] [--vibration-level NAME]\n"
+                       "                        [--noise-method M] [--vibration-method M]\n\n"
+                       "With --year, the year at a glance as the page 年間 shows it, as an image or a\n"
+                       "one-page .pdf (default 980x490): every day's noise and vibration judged as\n"
+                       "summary judges them (within, exceeded, warned of by the maxima, not recorded, or\n"
+                       "a day that cannot be read) with its highest judged level.\n") +
                    timeWindowHelp() + writingHelp();
         }};
 }

@@ -13,6 +13,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -56,6 +59,74 @@ protected:
         return dir;
     }
 };
+
+// graph --year: each day's half in the colour of the judgement that summary gives it, under the
+// methods given.
+TEST_F(Cli, TheYearPictureMarksTheDaysAsTheSummaryJudgesThem) {
+    auto options = moravel::test::cardOptions(4, true);
+    options.start = QDate(2024, 4, 1);
+    const QString cardDir = makeCard(options);
+    // The 2nd is above the noise reference (85) at 10:00 by L05.
+    const QString lac = QDir(cardDir).filePath(QStringLiteral("20240402.LAC"));
+    QByteArray bytes = moravel::test::readBytes(lac);
+    const qsizetype at = bytes.indexOf("2024/04/02 10:00,");
+    bytes.replace(at, bytes.indexOf('\r', at) - at,
+                  "2024/04/02 10:00,090.0,118.0,095.0,094.0,089.0,080.0,079.0,075.0,099.0");
+    moravel::test::writeBytes(lac, bytes);
+    // In the picture of 980 x 490 a day's noise half has its lower right corner, away from the text
+    // and the signs, at (44 + 29 (day - 1) + 26, 72 + 32 (month - 1) + 13); its vibration half 15 below.
+    auto noise = [](int month, int day) {
+        return QPoint(44 + 29 * (day - 1) + 26, 72 + 32 * (month - 1) + 13);
+    };
+    const QStringList statistic, maxima{"--noise-method", "maxima-mean", "--vibration-method", "maxima-mean"};
+    int exceeded = 0, warned = 0;
+    for (const QStringList& methods : {statistic, maxima}) {
+        const QString png = tmp.filePath(QStringLiteral("year/%1.png").arg(methods.size()));
+        const Result r = cli(QStringList{"graph", cardDir, png, "--year", "2024", "--quiet"} + methods);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const Result s =
+            cli(QStringList{"summary", cardDir, "--period", "20240401", "20240404", "--format", "json"} +
+                methods);
+        ASSERT_EQ(s.code, 0) << s.err.toStdString();
+        const QJsonObject channels = QJsonDocument::fromJson(s.out.toUtf8()).object()["channels"].toObject();
+        const QImage image(png);
+        ASSERT_EQ(image.size(), QSize(980, 490));
+        for (int c = 0; c < 2; ++c) {
+            const QJsonArray days = channels[c == 0 ? "S" : "V"].toObject()["days"].toArray();
+            ASSERT_EQ(days.size(), 4);
+            for (int i = 0; i < 4; ++i) {
+                const QJsonObject day = days[i].toObject();
+                const bool over = day["exceeded_entries"].toInt() > 0;
+                const bool warning = !day["warning"].isNull();
+                exceeded += over;
+                warned += warning;
+                const QRgb expected = over      ? qRgb(0xB0, 0x1C, 0x1C)
+                                      : warning ? qRgb(0xFF, 0xDF, 0x7E)
+                                                : qRgb(0xD7, 0xEE, 0xD3);
+                EXPECT_EQ(image.pixel(noise(4, 1 + i) + QPoint(0, 15 * c)), expected)
+                    << methods.join(u' ').toStdString() << " channel " << c << " day " << i + 1;
+            }
+        }
+        // A day without files: not recorded.
+        EXPECT_EQ(image.pixel(noise(5, 1)), qRgb(0xEE, 0xEE, 0xEE));
+    }
+    // The card shows each state the test means to see.
+    EXPECT_GT(exceeded, 0);
+    EXPECT_GT(warned, 0);
+
+    // A one-page PDF; a year without days is said.
+    const QString pdf = tmp.filePath(QStringLiteral("year/2024.pdf"));
+    ASSERT_EQ(cli({"graph", cardDir, pdf, "--year", "2024", "--quiet"}).code, 0);
+    EXPECT_TRUE(moravel::test::readBytes(pdf).startsWith("%PDF-"));
+    EXPECT_TRUE(moravel::test::readBytes(pdf).contains("/Count 1"));
+    const Result none = cli({"graph", cardDir, tmp.filePath("y.png"), "--year", "2023"});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_EQ(
+        none.err,
+        QStringLiteral("moravel-cli: %1: no day of 2023 is there\n").arg(QDir::toNativeSeparators(cardDir)));
+    EXPECT_FALSE(QFile::exists(tmp.filePath("y.png")));
+    EXPECT_EQ(cli({"graph", cardDir, tmp.filePath("y.png"), "--year", "2024", "--channel", "S"}).code, 2);
+}
 
 TEST_F(Cli, CsvFilesAreTheWindowsFiles) {
     const QString cardDir = makeCard(moravel::test::cardOptions(3, true));
