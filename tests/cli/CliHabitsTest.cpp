@@ -212,8 +212,12 @@ TEST_F(Habits, TwoRunsAtOnceNeverBothClaimOneName) {
         EXPECT_FALSE(a.exitCode() == 0 && b.exitCode() == 0) << round;
         for (QProcess* p : {&a, &b}) {
             if (p->exitCode() != 0) {
+                // The refusal says the name is taken: the program's words, or the system's where the
+                // other run created the file between the check and the claim ("File exists" on
+                // Linux; on Windows "The file exists." or, under Wine, "File already exists.").
                 const QString said = QString::fromUtf8(p->readAllStandardError());
-                EXPECT_TRUE(said.contains("File exists") || said.contains("the file exists"))
+                EXPECT_TRUE(said.contains("File exists") || said.contains("the file exists") ||
+                            said.contains("The file exists") || said.contains("File already exists"))
                     << round << said.toStdString();
             }
         }
