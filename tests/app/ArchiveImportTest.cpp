@@ -350,7 +350,19 @@ Shown shown(TFmMain* main) {
         tabs->setCurrentIndex(i);
         EXPECT_TRUE(settled());
         QWidget* page = tabs->widget(i);
-        s.pages.append(page->grab().toImage().convertToFormat(QImage::Format_ARGB32));
+        // A result handed over last may leave a layout of its views for the next turn of the event
+        // loop (a table's columns sized to what came): the picture is taken once it stays the same.
+        auto picture = [page] { return page->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+        QImage taken = picture();
+        for (int turn = 0; turn < 10; ++turn) {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(settled());
+            const QImage again = picture();
+            if (again == taken)
+                break;
+            taken = again;
+        }
+        s.pages.append(taken);
         // The cells of the tables the page shows.
         for (const QTableView* view : page->findChildren<QTableView*>()) {
             const QAbstractItemModel* m = view->model();
