@@ -43,6 +43,16 @@ QByteArray readBytes(const QString& path) {
     return f.readAll();
 }
 
+QByteArray replaceRow(const QString& dayFile, const QByteArray& row) {
+    QByteArray bytes = readBytes(dayFile);
+    const qsizetype at = bytes.indexOf(row.left(17));
+    if (at < 0)
+        return bytes;
+    bytes.replace(at, bytes.indexOf('\r', at) - at, row);
+    writeBytes(dayFile, bytes);
+    return bytes;
+}
+
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))

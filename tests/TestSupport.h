@@ -27,6 +27,9 @@ moravel::tools::SampleCardOptions cardOptions(int days, bool raw = false);
 // Bytes of a file, or empty when it cannot be read.
 QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
+// Puts `row` ("yyyy/MM/dd HH:mm,…") in place of the row of the same date and time of a day file,
+// keeping the file's line ends. Returns the file's new bytes.
+QByteArray replaceRow(const QString& dayFile, const QByteArray& row);
 // A path as the application shows it: with the system's separators (backslashes on Windows).
 QString shown(const QString& path);
 // Writes lines the way the device does (code page 932, CR LF).

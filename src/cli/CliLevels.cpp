@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace moravel::cli {
@@ -321,6 +322,42 @@ Command levelsCommand() {
 
 // The time history of a day's seconds, both channels on one time axis, as the page 時間変化 draws
 // it: an image (.png, .bmp, .jpg) or a PDF of one page of the picture's size.
+namespace {
+
+// Writes a picture drawn by `draw` on a ground of `size`: a .pdf of one page of that size (one unit a
+// pixel, at 96 to the inch) titled `title`, else an image of the file's kind.
+void writePicture(const QString& file, const QString& ext, const QSize& size, const QString& title,
+                  const std::function<void(QPainter&)>& draw) {
+    if (ext == u"pdf") {
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setResolution(96);
+            writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point),
+                                             QPageLayout::Portrait, QMarginsF()));
+            writer.setTitle(title);
+            writer.setCreator(QStringLiteral("Moravel"));
+            QPainter p;
+            if (!p.begin(&writer))
+                throw platform::writeError(file, QStringLiteral("the PDF could not be drawn"));
+            draw(p);
+            p.end();
+        }
+        platform::writeFileAtomically(file, bytes);
+    } else {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        draw(p);
+        p.end();
+        report::saveImage(image, file);
+    }
+}
+
+} // namespace
+
 int commandRawGraph(const Arguments& a) {
     if (a.positional.size() != 2)
         throw UsageError{Cli::tr("graph takes a card directory and an output file")};
@@ -374,33 +411,7 @@ int commandRawGraph(const Arguments& a) {
     outputs.directory(QFileInfo(a.positional[1]).path());
     outputs.file(file);
     try {
-        if (ext == u"pdf") {
-            QByteArray bytes;
-            {
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::WriteOnly);
-                QPdfWriter writer(&buffer);
-                // One unit a pixel of the picture, at 96 to the inch.
-                writer.setResolution(96);
-                writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point),
-                                                 QPageLayout::Portrait, QMarginsF()));
-                writer.setTitle(title);
-                writer.setCreator(QStringLiteral("Moravel"));
-                QPainter p;
-                if (!p.begin(&writer))
-                    throw platform::writeError(file, QStringLiteral("the PDF could not be drawn"));
-                draw(p);
-                p.end();
-            }
-            platform::writeFileAtomically(file, bytes);
-        } else {
-            QImage image(size, QImage::Format_ARGB32);
-            image.fill(Qt::white);
-            QPainter p(&image);
-            draw(p);
-            p.end();
-            report::saveImage(image, file);
-        }
+        writePicture(file, ext, size, title, draw);
     } catch (const DataError& e) {
         throw Failure{fileErrorText(e)};
     }
@@ -443,28 +454,8 @@ int commandYearGraph(const Arguments& a) {
     outputs.directory(QFileInfo(a.positional[1]).path());
     outputs.file(file);
     try {
-        if (ext == u"pdf") {
-            QByteArray bytes;
-            {
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::WriteOnly);
-                QPdfWriter writer(&buffer);
-                // One unit a pixel of the picture, at 96 to the inch: a page of the picture's size.
-                writer.setResolution(96);
-                writer.setPageLayout(QPageLayout(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point),
-                                                 QPageLayout::Portrait, QMarginsF()));
-                writer.setTitle(QStringLiteral("%1年 年間").arg(year));
-                writer.setCreator(QStringLiteral("Moravel"));
-                QPainter p;
-                if (!p.begin(&writer))
-                    throw platform::writeError(file, QStringLiteral("the PDF could not be drawn"));
-                graph::drawYear(p, size, calendar);
-                p.end();
-            }
-            platform::writeFileAtomically(file, bytes);
-        } else {
-            report::saveImage(graph::yearImage(size, calendar), file);
-        }
+        writePicture(file, ext, size, QStringLiteral("%1年 年間").arg(year),
+                     [&](QPainter& p) { graph::drawYear(p, size, calendar); });
     } catch (const DataError& e) {
         throw Failure{fileErrorText(e)};
     }

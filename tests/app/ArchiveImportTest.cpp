@@ -228,12 +228,9 @@ TEST_F(ArchiveImport, TheSideMenuNamesTheArchiveAndAnotherCanBeChosenForTheRun) 
 TEST_F(ArchiveImport, TheVersionThatStandsOfADayInConflictIsChosenWhenTheSiteOpens) {
     const QString first = card(QStringLiteral("a"), 1, 3);
     const QString changed = card(QStringLiteral("b"), 3, 3);
-    const QString lac = QDir(changed).filePath(QStringLiteral("20240403.LAC"));
-    QByteArray bytes = moravel::test::readBytes(lac);
-    const qsizetype at = bytes.indexOf("2024/04/03 10:00,");
-    bytes.replace(at, bytes.indexOf('\r', at) - at,
-                  "2024/04/03 10:00,070.0,098.0,075.0,074.0,069.0,060.0,059.0,055.0,123.4");
-    moravel::test::writeBytes(lac, bytes);
+    const QByteArray bytes =
+        moravel::test::replaceRow(QDir(changed).filePath(QStringLiteral("20240403.LAC")),
+                                  "2024/04/03 10:00,070.0,098.0,075.0,074.0,069.0,060.0,059.0,055.0,123.4");
     chooseDirectory(first);
     main->BtArchiveImport->click();
     chooseDirectory(changed);

@@ -43,12 +43,8 @@ protected:
         options.start = QDate(2024, 4, 1);
         folder = makeCard(options);
         // The 3rd is above the noise reference (85) at 10:00 by L05; the 10th cannot be read.
-        const QString lac = QDir(folder).filePath(QStringLiteral("20240403.LAC"));
-        QByteArray bytes = moravel::test::readBytes(lac);
-        const qsizetype at = bytes.indexOf("2024/04/03 10:00,");
-        bytes.replace(at, bytes.indexOf('\r', at) - at,
-                      "2024/04/03 10:00,090.0,118.0,095.0,094.0,089.0,080.0,079.0,075.0,099.0");
-        moravel::test::writeBytes(lac, bytes);
+        moravel::test::replaceRow(QDir(folder).filePath(QStringLiteral("20240403.LAC")),
+                                  "2024/04/03 10:00,090.0,118.0,095.0,094.0,089.0,080.0,079.0,075.0,099.0");
         damageDayFile(QDir(folder).filePath(QStringLiteral("20240410.LAC")));
         chooseDirectory(folder);
     }

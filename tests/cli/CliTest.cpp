@@ -67,12 +67,8 @@ TEST_F(Cli, TheYearPictureMarksTheDaysAsTheSummaryJudgesThem) {
     options.start = QDate(2024, 4, 1);
     const QString cardDir = makeCard(options);
     // The 2nd is above the noise reference (85) at 10:00 by L05.
-    const QString lac = QDir(cardDir).filePath(QStringLiteral("20240402.LAC"));
-    QByteArray bytes = moravel::test::readBytes(lac);
-    const qsizetype at = bytes.indexOf("2024/04/02 10:00,");
-    bytes.replace(at, bytes.indexOf('\r', at) - at,
-                  "2024/04/02 10:00,090.0,118.0,095.0,094.0,089.0,080.0,079.0,075.0,099.0");
-    moravel::test::writeBytes(lac, bytes);
+    moravel::test::replaceRow(QDir(cardDir).filePath(QStringLiteral("20240402.LAC")),
+                              "2024/04/02 10:00,090.0,118.0,095.0,094.0,089.0,080.0,079.0,075.0,099.0");
     // In the picture of 980 x 490 a day's noise half has its lower right corner, away from the text
     // and the signs, at (44 + 29 (day - 1) + 26, 72 + 32 (month - 1) + 13); its vibration half 15 below.
     auto noise = [](int month, int day) {
