@@ -3,11 +3,25 @@
 
 #include "widgets/Dialogs.h"
 
+#include "widgets/Background.h"
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 
 namespace moravel::test {
+
+bool settled() {
+    QDeadlineTimer deadline(60000);
+    while (moravel::widgets::Background::running() > 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::yieldCurrentThread();
+    }
+    QCoreApplication::processEvents();
+    return moravel::widgets::Background::running() == 0;
+}
 
 void MainWindowTest::SetUp() {
     ASSERT_TRUE(tmp.isValid());

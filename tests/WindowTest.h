@@ -13,6 +13,10 @@
 
 namespace moravel::test {
 
+// Handles events until every task beside the user-interface thread has handed its result (within a
+// minute): whether they all did.
+bool settled();
+
 // The real windows on the offscreen platform, every box answered through the scripted dialogs.
 class MainWindowTest : public ::testing::Test {
 protected:

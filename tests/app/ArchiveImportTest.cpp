@@ -30,18 +30,9 @@
 
 namespace {
 
-using moravel::widgets::Background;
+using moravel::test::settled;
 
-// Events are handled until every task beside the user-interface thread has handed its result.
-bool settled() {
-    QDeadlineTimer deadline(30000);
-    while (Background::running() > 0 && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::yieldCurrentThread();
-    }
-    QCoreApplication::processEvents();
-    return Background::running() == 0;
-}
+using moravel::widgets::Background;
 
 class ArchiveImport : public moravel::test::MainWindowTest {
 protected:

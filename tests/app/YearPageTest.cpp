@@ -16,17 +16,9 @@
 
 namespace {
 
-using moravel::data::DayMark;
+using moravel::test::settled;
 
-bool settled() {
-    QDeadlineTimer deadline(60000);
-    while (moravel::widgets::Background::running() > 0 && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::yieldCurrentThread();
-    }
-    QCoreApplication::processEvents();
-    return moravel::widgets::Background::running() == 0;
-}
+using moravel::data::DayMark;
 
 DayMark markOf(const moravel::data::ChannelDay& d) {
     return d.exceededEntries > 0  ? DayMark::Exceeded
