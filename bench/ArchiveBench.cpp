@@ -1,15 +1,19 @@
-// The archive: importing a card against reading and hashing the same files, importing it again, and
-// the archive's size. MORAVEL_BENCH_CARD names the card (else a sample card of MORAVEL_BENCH_DAYS,
-// 365 days); MORAVEL_BENCH_ARCHIVE_PG a PostgreSQL database (a libpq URI) to import into as well.
+// The archive: importing a card against reading and hashing the same files, importing it again, the
+// archive's size, and what a year of a site kept in it costs to summarise and to draw.
+// MORAVEL_BENCH_CARD names the card (else a sample card of MORAVEL_BENCH_DAYS, 365 days);
+// MORAVEL_BENCH_ARCHIVE_PG a PostgreSQL database (a libpq URI) to import into as well.
 #include "BenchSupport.h"
 
 #include "archive/Archive.h"
 #include "data/Catalogue.h"
+#include "data/LongPeriod.h"
 #include "export/Csv.h"
+#include "graph/LongPeriodPicture.h"
 #include "platform/Files.h"
 #include "platform/TextFile.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -162,6 +166,47 @@ void SummaryOfTheSiteFromSqlite(benchmark::State& state) {
     summaryOfTheSite(state, dir.filePath(QStringLiteral("archive.sqlite")));
 }
 
+// The page 長期間 of an archived site of a year: the site's records read from the archive at `where`,
+// every day judged and the whole period drawn at the window's size.
+void longPeriodOfTheSite(benchmark::State& state, const QString& where) {
+    const QString card = benchCard();
+    const QStringList days = data::catalogueFromNames(platform::listFiles(card));
+    archive::Archive::open(archive::locate(where), true, true)
+        ->importCard(card, QStringLiteral("bench"), QStringLiteral("bench"));
+    const QDate first = QDate::fromString(days.first(), QStringLiteral("yyyyMMdd"));
+    const QDate last = QDate::fromString(days.last(), QStringLiteral("yyyyMMdd"));
+    for (auto _ : state) {
+        auto archive = archive::Archive::open(archive::locate(where), false, false);
+        const archive::Archive::KeptRecords kept =
+            archive->keptRecords(QStringLiteral("bench"), days.first(), days.last(), data::DefaultMaximaRise);
+        if (kept.records.size() != days.size()) {
+            state.SkipWithError("the archive kept no record of some day");
+            return;
+        }
+        const data::LongPeriod period =
+            data::longPeriod(first, last, kept.records, kept.damaged, data::Compliance());
+        benchmark::DoNotOptimize(
+            graph::longPeriodImage({980, 490}, period, graph::wholePeriod(period.days.size())));
+    }
+    state.counters["days"] = static_cast<double>(days.size());
+}
+
+void LongPeriodOfTheSiteFromSqlite(benchmark::State& state) {
+    QTemporaryDir dir;
+    longPeriodOfTheSite(state, dir.filePath(QStringLiteral("archive.sqlite")));
+}
+
+void LongPeriodOfTheSiteFromPostgres(benchmark::State& state) {
+    const QString name = QStringLiteral("moravel_bench_period");
+    const QString uri = newDatabase(name);
+    if (uri.isEmpty()) {
+        state.SkipWithError("MORAVEL_BENCH_ARCHIVE_PG names no server");
+        return;
+    }
+    longPeriodOfTheSite(state, uri);
+    dropDatabase(name);
+}
+
 // Only the connection to the server, TLS and all, and the site looked up: what every command on
 // an archived site of the server pays before it reads.
 void ConnectToPostgres(benchmark::State& state) {
@@ -191,6 +236,8 @@ void SummaryOfTheSiteFromPostgres(benchmark::State& state) {
 BENCHMARK(DayRecordsOfTheCard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(SummaryOfTheSiteFromSqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SummaryOfTheSiteFromPostgres)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LongPeriodOfTheSiteFromSqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LongPeriodOfTheSiteFromPostgres)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ConnectToPostgres)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadAndHash)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(ImportSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

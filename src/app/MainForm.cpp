@@ -15,6 +15,7 @@
 #include "export/CSVConvert.h"
 #include "graph/GraphArea.h"
 #include "graph/GraphPage.h"
+#include "graph/LongPeriodPage.h"
 #include "graph/TimeHistoryPage.h"
 #include "graph/YearPage.h"
 #include "platform/Files.h"
@@ -117,6 +118,10 @@ TFmMain::TFmMain() {
     TabYear->setObjectName(QStringLiteral("TabYear"));
     TabYear->setAttribute(Qt::WA_StyledBackground, true);
     TabControl1->addTab(TabYear, QStringLiteral("年間"));
+    TabPeriod = new moravel::graph::LongPeriodPage(TabControl1);
+    TabPeriod->setObjectName(QStringLiteral("TabPeriod"));
+    TabPeriod->setAttribute(Qt::WA_StyledBackground, true);
+    TabControl1->addTab(TabPeriod, QStringLiteral("長期間"));
     // A seventh page that is never shown: it only carries controls that other code relies on.
     TabItem7 = make<QWidget>(this, "TabItem7", QRect(0, 0, 400, 120));
     TabItem7->hide();
@@ -293,7 +298,14 @@ void TFmMain::ConnectPages() {
     auto on = [this](auto* page, auto signal, void (TFmMain::*handler)()) {
         connect(page, signal, this, [this, handler] { (this->*handler)(); });
     };
-    connect(TabControl1, &QTabWidget::currentChanged, this, [this] { guarded([&] { YearRefresh(); }); });
+    connect(TabControl1, &QTabWidget::currentChanged, this, [this] {
+        guarded([&] {
+            YearRefresh();
+            PeriodRefresh();
+        });
+    });
+    connect(TabPeriod, &moravel::graph::LongPeriodPage::dayChosen, this,
+            [this](const QDate& d) { guarded([&] { YearDayChosen(d); }); });
     on(TabYear, &moravel::graph::YearPage::yearChosen, &TFmMain::YearRefresh);
     connect(TabYear, &moravel::graph::YearPage::dayChosen, this,
             [this](const QDate& d) { guarded([&] { YearDayChosen(d); }); });
@@ -528,9 +540,11 @@ void TFmMain::UseFolder(const QString& folder, const QString& site) {
     // archive is there already.
     BtArchiveImport->setEnabled(site.isEmpty());
     m_yearKey.clear();
+    m_periodKey.clear();
     ArchiveStateCheck();
     DriveDataListCheck();
     YearRefresh();
+    PeriodRefresh();
     if (FmMeasItemSettings)
         FmMeasItemSettings->FormShow();
     if (DateNumList.isEmpty() || errorFlag) {

@@ -6,6 +6,7 @@
 #include "data/ItemPage.h"
 #include "data/Levels.h"
 #include "data/Loading.h"
+#include "data/YearCalendar.h"
 #include "export/Conversion.h"
 #include "widgets/Background.h"
 
@@ -14,6 +15,7 @@
 #include <QWidget>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -35,6 +37,7 @@ namespace moravel::graph {
 class GraphPage;
 class TimeHistoryPage;
 class YearPage;
+class LongPeriodPage;
 } // namespace moravel::graph
 namespace moravel::settings {
 class SettingsPage;
@@ -143,6 +146,10 @@ public:
     // A day of the year opened in day mode, days dragged over as a period (at most 31 days).
     void YearDayChosen(const QDate& day);
     void YearPeriodChosen(const QDate& first, const QDate& last);
+    // Shows every day of the open card or site on the page 長期間 where it is the page shown, read
+    // beside the user-interface thread (an archived site's from the records the archive keeps) and
+    // judged as 集計 judges.
+    void PeriodRefresh();
 
     // ---- capacity and version ----
     void BtCardCheckClick();
@@ -246,6 +253,7 @@ public:
     moravel::data::CompliancePage* TabItem5 = nullptr;   // 集計
     moravel::graph::TimeHistoryPage* TabItem6 = nullptr; // 時間変化
     moravel::graph::YearPage* TabYear = nullptr;         // 年間
+    moravel::graph::LongPeriodPage* TabPeriod = nullptr; // 長期間
     QWidget* TabItem7 = nullptr;                         // never shown
     // side menu
     QPushButton* BtMenuOpen = nullptr;
@@ -319,6 +327,15 @@ private:
     moravel::widgets::Background m_yearLoad{this};
     QString m_yearKey;
     std::shared_ptr<std::atomic<bool>> m_yearStop;
+    // The days being read or shown on the page 長期間, likewise.
+    moravel::widgets::Background m_periodLoad{this};
+    QString m_periodKey;
+    std::shared_ptr<std::atomic<bool>> m_periodStop;
+    // The key of a reading of the open card or site judged as 集計 judges now, and the reading of
+    // the days `stems`: an archived site's from the archive's records where it keeps them.
+    QString JudgingKey(const moravel::data::Compliance& judging) const;
+    std::function<moravel::data::YearInputs(const std::function<bool()>&)>
+    DaysReader(const QStringList& stems) const;
     // What the archive holds of the open card, asked beside the user-interface thread.
     moravel::widgets::Background m_archiveCheck{this};
 };

@@ -915,43 +915,68 @@ QStringList Archive::check(const std::function<void(int, int)>& progress) {
 
 std::optional<QList<data::DayRecord>> Archive::dayRecords(const QString& site, const QString& first,
                                                           const QString& last, int rise) {
-    const qint64 id = siteId(site);
-    if (requireSchema() < 2)
+    KeptRecords kept = keptRecords(site, first, last, rise);
+    if (!kept.damaged.isEmpty() || !kept.unkept.isEmpty() || kept.records.isEmpty() ||
+        kept.records.first().stem != first || kept.records.last().stem != last)
         return std::nullopt;
+    return std::move(kept.records);
+}
+
+Archive::KeptRecords Archive::keptRecords(const QString& site, const QString& first, const QString& last,
+                                          int rise) {
+    const qint64 id = siteId(site);
+    KeptRecords kept;
+    const bool recordsKept = requireSchema() >= 2;
     // Every day of the period with day files, and its record where it has one: a record is kept
     // only for a sound day whose two day files are shown.
     QStringList days;
     std::vector<QByteArray> bytes;
-    for (const Row& r : m_db->query(
-             QStringLiteral(
-                 "SELECT d.day, r.record FROM days d LEFT JOIN day_records r ON r.site_id = d.site_id "
-                 "AND r.day = d.day AND r.rise = ? WHERE d.site_id = ? AND d.day >= ? AND d.day <= ? "
-                 "ORDER BY d.day"),
-             {rise, id, first, last})) {
-        if (r[1].isNull())
-            return std::nullopt;
-        days.append(r[0].toString());
-        bytes.push_back(r[1].toByteArray());
+    const QString query =
+        recordsKept ? QStringLiteral("SELECT d.day, d.damaged, r.record FROM days d LEFT JOIN day_records r "
+                                     "ON r.site_id = d.site_id AND r.day = d.day AND r.rise = ? "
+                                     "WHERE d.site_id = ? AND d.day >= ? AND d.day <= ? ORDER BY d.day")
+                    : QStringLiteral("SELECT d.day, d.damaged, NULL FROM days d "
+                                     "WHERE d.site_id = ? AND d.day >= ? AND d.day <= ? ORDER BY d.day");
+    QVariantList parameters{id, first, last};
+    if (recordsKept)
+        parameters.prepend(rise);
+    for (const Row& r : m_db->query(query, parameters)) {
+        if (!r[1].toString().isEmpty())
+            kept.damaged.append(r[0].toString());
+        else if (r[2].isNull())
+            kept.unkept.append(r[0].toString());
+        else {
+            days.append(r[0].toString());
+            bytes.push_back(r[2].toByteArray());
+        }
     }
-    if (days.isEmpty() || days.first() != first || days.last() != last)
-        return std::nullopt;
-    QList<data::DayRecord> records(days.size());
-    data::DayRecord* into = records.data();
-    auto read = [&](qsizetype from, qsizetype to) {
+    // Read into their places: a record is too big to move about.
+    kept.records.resize(days.size());
+    std::vector<char> read(static_cast<size_t>(days.size()), 0);
+    data::DayRecord* into = kept.records.data();
+    auto readFrom = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i)
-            if (!readRecord(days[i], bytes[static_cast<size_t>(i)], into[i]))
-                return false;
-        return true;
+            read[static_cast<size_t>(i)] =
+                readRecord(days[i], bytes[static_cast<size_t>(i)], into[i]) ? 1 : 0;
     };
     // A long period read on two threads.
     const qsizetype n = days.size();
-    if (n < 32)
-        return read(0, n) ? std::optional(std::move(records)) : std::nullopt;
-    auto half = std::async(std::launch::async, read, n / 2, n);
-    const bool firstHalf = read(0, n / 2);
-    if (!half.get() || !firstHalf)
-        return std::nullopt;
-    return records;
+    if (n < 32) {
+        readFrom(0, n);
+    } else {
+        auto half = std::async(std::launch::async, readFrom, n / 2, n);
+        readFrom(0, n / 2);
+        half.get();
+    }
+    // A record this form cannot read (none that an import wrote) is taken out, and the day named.
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        if (!read[static_cast<size_t>(i)]) {
+            kept.records.removeAt(i);
+            kept.unkept.append(days[i]);
+        }
+    }
+    std::sort(kept.unkept.begin(), kept.unkept.end());
+    return kept;
 }
 
 } // namespace moravel::archive

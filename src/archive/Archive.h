@@ -159,6 +159,16 @@ public:
     std::optional<QList<data::DayRecord>> dayRecords(const QString& site, const QString& first,
                                                      const QString& last, int rise);
 
+    // The records kept of the days from `first` to `last` (yyyymmdd) of a site, for the maxima with
+    // the rise `rise`, and the days that have none: those the application cannot read (damaged),
+    // and the others (one day file only, a raw file that cannot be read, another rise, an archive
+    // of the first form). Nothing is given back.
+    struct KeptRecords {
+        QList<data::DayRecord> records;
+        QStringList damaged, unkept;
+    };
+    KeptRecords keptRecords(const QString& site, const QString& first, const QString& last, int rise);
+
     // What a day's files give, worked out from a folder that holds them: the day files' lines, the
     // application's message where the day cannot be read (else empty), and its record's bytes.
     struct DayFacts {

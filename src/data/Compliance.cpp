@@ -228,6 +228,21 @@ QDate dateOfStem(const QString& stem) {
 
 } // namespace
 
+std::array<double, SlotsPerDay> judgedValues(const DayRecord::Channel& channel, int level, Method method) {
+    switch (method) {
+    case Method::Statistic:
+        return channel.values[static_cast<size_t>(level)];
+    case Method::Lmax:
+        return channel.values[Lmax];
+    default:
+        if (channel.maxima)
+            return maximaValues(*channel.maxima, method);
+        std::array<double, SlotsPerDay> none;
+        none.fill(std::nan(""));
+        return none;
+    }
+}
+
 ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& channel,
                                const TimeWindow& window, int level, Method method, bool vibration) {
     ChannelDay d;
@@ -267,12 +282,11 @@ ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& ch
         channel.maxima ? maximaValues(*channel.maxima, Method::MaximaMean) : none;
     const std::array<double, SlotsPerDay> maxima90 =
         channel.maxima ? maximaValues(*channel.maxima, Method::Maxima90) : none;
-    const std::array<double, SlotsPerDay>& judged = method == Method::Statistic
+    const std::array<double, SlotsPerDay>& values = method == Method::Statistic
                                                         ? channel.values[static_cast<size_t>(level)]
                                                     : method == Method::Lmax       ? channel.values[Lmax]
                                                     : method == Method::MaximaMean ? maximaMean
                                                                                    : maxima90;
-    const auto& values = judged;
     const auto& measured = channel.values[static_cast<size_t>(level)];
     const auto& lmaxes = channel.values[Lmax];
     const auto& leqs = channel.values[Leq];

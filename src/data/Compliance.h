@@ -127,6 +127,11 @@ struct Compliance {
     QList<ChannelDay> s, v;
 };
 
+// The judged value of each of a channel's intervals: its level `level`, its Lmax, or what the maxima
+// of its raw seconds give (`method`); NaN where an interval has none (under a maxima method without
+// the raw seconds, every interval).
+std::array<double, SlotsPerDay> judgedValues(const DayRecord::Channel& channel, int level, Method method);
+
 // The compliance of one channel of a day: the intervals of the window (a start equal to the stop is the
 // whole day), the level `level`, the day's own reference. Throws DataError naming the day file where
 // its reference is not a whole number or a level within the window is neither a number (of a

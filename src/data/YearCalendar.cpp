@@ -2,10 +2,10 @@
 
 #include "common/Errors.h"
 #include "data/Loading.h"
+#include "data/LongPeriod.h"
 #include "data/Raw.h"
 #include "platform/Files.h"
 
-#include <QHash>
 #include <algorithm>
 
 namespace moravel::data {
@@ -17,9 +17,7 @@ const YearDay* YearCalendar::day(const QDate& date) const {
     return at >= 0 && at < days.size() ? &days[at] : nullptr;
 }
 
-namespace {
-
-DayMark markOf(const ChannelDay& d) {
+DayMark dayMark(const ChannelDay& d) {
     if (!d.recorded)
         return DayMark::NotRecorded;
     if (d.exceededEntries > 0)
@@ -29,61 +27,37 @@ DayMark markOf(const ChannelDay& d) {
     return DayMark::Within;
 }
 
-} // namespace
-
 YearCalendar yearCalendar(int year, const QList<DayRecord>& records, const QStringList& damaged,
                           const Compliance& judging) {
+    const LongPeriod period = longPeriod(QDate(year, 1, 1), QDate(year, 12, 31), records, damaged, judging);
     YearCalendar c;
     c.year = year;
-    c.judging = judging;
-    c.judging.s.clear();
-    c.judging.v.clear();
-    QHash<QString, const DayRecord*> byStem;
-    for (const DayRecord& r : records)
-        byStem.insert(r.stem, &r);
-    for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1)) {
+    c.judging = period.judging;
+    c.measured = period.measured;
+    c.damaged = period.damaged;
+    c.days.reserve(period.days.size());
+    for (const PeriodDay& p : period.days) {
         YearDay day;
-        day.date = d;
-        const QString stem = d.toString(QStringLiteral("yyyyMMdd"));
-        if (damaged.contains(stem)) {
-            day.s = day.v = DayMark::Damaged;
-            ++c.damaged;
-        } else if (const DayRecord* r = byStem.value(stem)) {
-            ChannelDay s, v;
-            try {
-                s = complianceOfChannel(stem, r->s, judging.window, judging.sLevel, judging.sMethod);
-                v = complianceOfChannel(stem, r->v, judging.window, judging.vLevel, judging.vMethod, true);
-            } catch (const DataError&) {
-                // A reference or a level that cannot be judged: the day is damaged for the summary too.
-                day.s = day.v = DayMark::Damaged;
-                ++c.damaged;
-                c.days.append(day);
-                continue;
-            }
-            day.s = markOf(s);
-            day.v = markOf(v);
-            day.sValue = s.max;
-            day.vValue = v.max;
-            day.constructionDay = s.constructionDay;
-            ++c.measured;
-            c.construction += day.constructionDay ? 1 : 0;
-            c.sExceeded += day.s == DayMark::Exceeded ? 1 : 0;
-            c.vExceeded += day.v == DayMark::Exceeded ? 1 : 0;
-            c.sWarned += day.s == DayMark::Warning ? 1 : 0;
-            c.vWarned += day.v == DayMark::Warning ? 1 : 0;
-        }
+        day.date = p.date;
+        day.s = p.s.mark;
+        day.v = p.v.mark;
+        day.sValue = p.s.judged;
+        day.vValue = p.v.judged;
+        day.constructionDay = p.constructionDay;
+        c.construction += day.constructionDay ? 1 : 0;
+        c.sExceeded += day.s == DayMark::Exceeded ? 1 : 0;
+        c.vExceeded += day.v == DayMark::Exceeded ? 1 : 0;
+        c.sWarned += day.s == DayMark::Warning ? 1 : 0;
+        c.vWarned += day.v == DayMark::Warning ? 1 : 0;
         c.days.append(day);
     }
     return c;
 }
 
-YearInputs loadYear(const QString& directory, const QStringList& catalogue, int year,
+YearInputs loadDays(const QString& directory, const QStringList& stems,
                     const std::function<bool()>& cancelled) {
     YearInputs in;
-    const QString prefix = QString::number(year);
-    for (const QString& stem : catalogue) {
-        if (!stem.startsWith(prefix))
-            continue;
+    for (const QString& stem : stems) {
         if (cancelled && cancelled())
             break;
         Selection selection;
@@ -104,6 +78,16 @@ YearInputs loadYear(const QString& directory, const QStringList& catalogue, int 
         }
     }
     return in;
+}
+
+YearInputs loadYear(const QString& directory, const QStringList& catalogue, int year,
+                    const std::function<bool()>& cancelled) {
+    const QString prefix = QString::number(year);
+    QStringList stems;
+    for (const QString& stem : catalogue)
+        if (stem.startsWith(prefix))
+            stems.append(stem);
+    return loadDays(directory, stems, cancelled);
 }
 
 QList<int> catalogueYears(const QStringList& catalogue) {

@@ -17,6 +17,10 @@ namespace moravel::data {
 
 enum class DayMark { NotRecorded, Within, Warning, Exceeded, Damaged };
 
+// How a channel's day is marked: not recorded, exceeded where an interval is above the reference,
+// warned of where only another method of the practice finds one, else within.
+DayMark dayMark(const ChannelDay& day);
+
 struct YearDay {
     QDate date;
     DayMark s = DayMark::NotRecorded, v = DayMark::NotRecorded;
@@ -50,6 +54,10 @@ struct YearInputs {
     QStringList damaged;
 };
 YearInputs loadYear(const QString& directory, const QStringList& catalogue, int year,
+                    const std::function<bool()>& cancelled = {});
+
+// The same for the days `stems` (yyyymmdd) of a card folder.
+YearInputs loadDays(const QString& directory, const QStringList& stems,
                     const std::function<bool()>& cancelled = {});
 
 // The years a catalogue of day stems covers, in order.

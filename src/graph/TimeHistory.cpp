@@ -9,9 +9,6 @@
 
 namespace moravel::graph {
 
-namespace {
-
-// The y of a level (tenths of a decibel) on the scale of a plot from 20 dB to `top` dB.
 double yOfDeci(const QRect& plot, int deci, int top) {
     const int high = top * 10;
     const double share = (std::clamp(deci, 200, high) - 200) / static_cast<double>(high - 200);
@@ -22,17 +19,19 @@ int rowOfDeci(const QRect& plot, int deci, int top) {
     return static_cast<int>(std::lround(yOfDeci(plot, deci, top)));
 }
 
+namespace {
+
 constexpr int LevelLabels = 34; // the level labels' room left of the plots
 constexpr int TitleLine = 18;   // a plot's title above it
 constexpr int AxisLine = 20;    // the time labels under the plots
 
-void setFont(QPainter& p, int pixels) {
+} // namespace
+
+void setPixelFont(QPainter& p, int pixels) {
     QFont font = platform::uiFont();
     font.setPixelSize(pixels);
     p.setFont(font);
 }
-
-} // namespace
 
 double xOfSecond(const TimeView& view, int width, double second) {
     return (second - view.first) * width / static_cast<double>(view.length());
@@ -134,18 +133,13 @@ int scaleTop(const data::RawChannel& channel) {
     return highest <= 1000 ? 100 : (highest + 99) / 100 * 10;
 }
 
-void drawTimeHistory(QPainter& p, const QRect& plot, const data::RawChannel& channel, const TimeView& view,
-                     int reference, const QColor& colour, const std::vector<std::int16_t>& entries, int top) {
-    top = std::max(top, 30);
-    auto yOfDeci = [&](const QRect& r, int deci) { return graph::yOfDeci(r, deci, top); };
-    auto rowOfDeci = [&](const QRect& r, int deci) { return graph::rowOfDeci(r, deci, top); };
+void drawLevelGrid(QPainter& p, const QRect& plot, int top) {
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(plot, Qt::white);
     // The grid of the graphs: a dashed line every 10 dB, the level labels left of the plot.
-    setFont(p, 11);
+    setPixelFont(p, 11);
     for (int db = 20; db <= top; db += 10) {
-        const int y = rowOfDeci(plot, db * 10);
+        const int y = rowOfDeci(plot, db * 10, top);
         if (db == 20) {
             p.fillRect(QRect(plot.left(), y, plot.width(), 1), Qt::black);
         } else {
@@ -158,6 +152,17 @@ void drawTimeHistory(QPainter& p, const QRect& plot, const data::RawChannel& cha
         p.drawText(QRect(plot.left() - 30, y - 7, 26, 14), Qt::AlignRight | Qt::AlignVCenter,
                    QString::number(db));
     }
+    p.restore();
+}
+
+void drawTimeHistory(QPainter& p, const QRect& plot, const data::RawChannel& channel, const TimeView& view,
+                     int reference, const QColor& colour, const std::vector<std::int16_t>& entries, int top) {
+    top = std::max(top, 30);
+    auto yOfDeci = [&](const QRect& r, int deci) { return graph::yOfDeci(r, deci, top); };
+    auto rowOfDeci = [&](const QRect& r, int deci) { return graph::rowOfDeci(r, deci, top); };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    drawLevelGrid(p, plot, top);
     if (reference > 0) {
         p.setPen(QPen(referenceColour(), 1));
         const int y = rowOfDeci(plot, reference * 10);
@@ -228,6 +233,35 @@ TimeHistoryLayout TimeHistoryLayout::of(const QRect& area) {
     return l;
 }
 
+void drawPlotTitle(QPainter& p, const QRect& plot, const QString& text, const QColor& colour,
+                   const QList<std::pair<QString, QColor>>& legend) {
+    setPixelFont(p, 12);
+    const QRect title(plot.left(), plot.top() - TitleLine, plot.width(), TitleLine);
+    p.setPen(colour);
+    p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, text);
+    const QFontMetrics metrics(p.font());
+    int x = title.right();
+    for (auto line = legend.crbegin(); line != legend.crend(); ++line) {
+        const int w = metrics.horizontalAdvance(line->first);
+        x -= w;
+        p.setPen(Qt::black);
+        p.drawText(QRect(x, title.top(), w, TitleLine), Qt::AlignLeft | Qt::AlignVCenter, line->first);
+        x -= 18;
+        p.fillRect(QRect(x, title.center().y(), 14, 2), line->second);
+        x -= 10;
+    }
+}
+
+void drawAxisLabel(QPainter& p, const QRect& area, const QRect& axis, int x, const QString& text) {
+    p.drawLine(x, axis.top(), x, axis.top() + 3);
+    // A label at an end of the axis stays within the area.
+    const int left = std::clamp(x - 40, area.left() + 3, area.right() - 2 - 80);
+    const Qt::Alignment align = left == x - 40  ? Qt::AlignHCenter
+                                : left > x - 40 ? Qt::AlignLeft
+                                                : Qt::AlignRight;
+    p.drawText(QRect(left, axis.top() + 4, 80, 14), align | Qt::AlignTop, text);
+}
+
 void drawTimeHistoryPair(QPainter& p, const QRect& area, const data::RawDay& day, const TimeView& view,
                          int noiseReference, int vibrationReference) {
     const TimeHistoryLayout l = TimeHistoryLayout::of(area);
@@ -250,43 +284,24 @@ void drawTimeHistoryPair(QPainter& p, const QRect& area, const data::RawDay& day
     for (const auto& part : parts) {
         drawTimeHistory(p, part.plot, *part.channel, view, part.reference, part.colour, *part.entries,
                         scaleTop(*part.channel));
-        setFont(p, 12);
-        const QRect title(part.plot.left(), part.plot.top() - TitleLine, part.plot.width(), TitleLine);
-        p.setPen(part.colour);
-        p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(part.title));
         // The legend of the lines: the seconds, the day file's entry, the reference.
-        const QString legend[3] = {QStringLiteral("毎秒の値"), QString::fromUtf8(part.entry),
-                                   QStringLiteral("基準値")};
-        const QColor colours[3] = {part.colour, entryColour(), referenceColour()};
-        const QFontMetrics metrics(p.font());
-        int x = title.right();
-        for (int i = 2; i >= 0; --i) {
-            const int w = metrics.horizontalAdvance(legend[i]);
-            x -= w;
-            p.setPen(Qt::black);
-            p.drawText(QRect(x, title.top(), w, TitleLine), Qt::AlignLeft | Qt::AlignVCenter, legend[i]);
-            x -= 18;
-            p.fillRect(QRect(x, title.center().y(), 14, 2), colours[i]);
-            x -= 10;
-        }
+        drawPlotTitle(p, part.plot, QString::fromUtf8(part.title), part.colour,
+                      {{QStringLiteral("毎秒の値"), part.colour},
+                       {QString::fromUtf8(part.entry), entryColour()},
+                       {QStringLiteral("基準値"), referenceColour()}});
         if (part.channel->empty()) {
             p.setPen(Qt::black);
             p.drawText(part.plot, Qt::AlignCenter | Qt::TextWordWrap, part.channel->reason);
         }
     }
     // The time labels under the vibration plot.
-    setFont(p, 11);
+    setPixelFont(p, 11);
     p.setPen(Qt::black);
     const int step = timeLabelStep(view.length(), l.axis.width());
     for (int t = (view.first + step - 1) / step * step; t <= view.last; t += step) {
-        const int x = l.axis.left() + static_cast<int>(std::lround(xOfSecond(view, l.axis.width(), t)));
-        p.drawLine(x, l.axis.top(), x, l.axis.top() + 3);
-        // A label at an end of the axis stays within the area.
-        const int left = std::clamp(x - 40, area.left() + 3, area.right() - 2 - 80);
-        const Qt::Alignment align = left == x - 40  ? Qt::AlignHCenter
-                                    : left > x - 40 ? Qt::AlignLeft
-                                                    : Qt::AlignRight;
-        p.drawText(QRect(left, l.axis.top() + 4, 80, 14), align | Qt::AlignTop, timeLabel(t, step));
+        drawAxisLabel(p, area, l.axis,
+                      l.axis.left() + static_cast<int>(std::lround(xOfSecond(view, l.axis.width(), t))),
+                      timeLabel(t, step));
     }
     p.restore();
 }
@@ -299,7 +314,7 @@ void drawTimeHistoryMessage(QPainter& p, const QRect& area, const QString& why) 
     p.setPen(Qt::black);
     p.setBrush(Qt::NoBrush);
     p.drawRect(frame.adjusted(0, 0, -1, -1));
-    setFont(p, 13);
+    setPixelFont(p, 13);
     p.drawText(frame.adjusted(10, 0, -10, 0), Qt::AlignCenter | Qt::TextWordWrap, why);
     p.restore();
 }

@@ -3,9 +3,11 @@
 #include "data/Raw.h"
 
 #include <QColor>
+#include <QList>
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace moravel::graph {
@@ -62,6 +64,16 @@ QColor referenceColour();
 // the day's highest second where that is higher, so that no level is drawn beyond the frame.
 int scaleTop(const data::RawChannel& channel);
 
+// The y of a level (tenths of a decibel) on the scale of a plot from 20 dB to `top` dB, and the
+// pixel row it falls in.
+double yOfDeci(const QRect& plot, int deci, int top);
+int rowOfDeci(const QRect& plot, int deci, int top);
+// The application's font at a size in pixels.
+void setPixelFont(QPainter& p, int pixels);
+// A plot's white ground and the grid of the graphs, a dashed line every 10 dB from 20 dB to `top`,
+// with the level labels left of the plot.
+void drawLevelGrid(QPainter& p, const QRect& plot, int top);
+
 // One channel's time history in `plot`: the scale from 20 dB to `top` dB (100 as on the graphs) with
 // its dashed grid every 10 dB, the reference line (whole dB, red), the range of each pixel column as
 // a vertical stroke, or single seconds as steps when a pixel holds less than a second; then the day
@@ -76,6 +88,14 @@ struct TimeHistoryLayout {
     QRect noise, vibration, axis;
     static TimeHistoryLayout of(const QRect& area);
 };
+
+// A plot's title line above it: the title on the left in `colour`, and on the right each line's
+// sample in its colour and its name.
+void drawPlotTitle(QPainter& p, const QRect& plot, const QString& title, const QColor& colour,
+                   const QList<std::pair<QString, QColor>>& legend);
+
+// A tick at `x` under the plots and its label below it, kept within `area` at its ends.
+void drawAxisLabel(QPainter& p, const QRect& area, const QRect& axis, int x, const QString& text);
 
 // Both channels of a day on one time axis in `area` (white behind it): each plot with its title,
 // its scale (up to scaleTop of its day) and reference line (whole dB) and the day file's entries; a

@@ -5,6 +5,7 @@
 #include "../archive/ArchiveBackends.h"
 #include "WindowTest.h"
 #include "archive/Archive.h"
+#include "graph/LongPeriodPage.h"
 #include "widgets/Background.h"
 #include "widgets/Dialogs.h"
 #include "widgets/RowChooser.h"
@@ -461,6 +462,50 @@ TEST_F(ArchiveImport, AnArchivedSiteOpensAsTheCardItCameFrom) {
     EXPECT_EQ(main->ArchivedSite(), QString());
     EXPECT_TRUE(main->BtArchiveImport->isEnabled());
     EXPECT_EQ(main->windowTitle(), cardTitle);
+}
+
+TEST_F(ArchiveImport, TheLongPeriodOfASiteIsReadFromTheRecordsTheArchiveKeeps) {
+    moravel::tools::SampleCardOptions options;
+    options.days = 3;
+    options.start = QDate(2024, 4, 1);
+    const QString folder = makeCard(options, QStringLiteral("raw"));
+    chooseDirectory(folder);
+    main->TabControl1->setCurrentWidget(main->TabPeriod);
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(main->TabPeriod->period());
+    const moravel::data::LongPeriod card = *main->TabPeriod->period();
+    ASSERT_EQ(card.measured, 3);
+    main->TabControl1->setCurrentIndex(0);
+    moravel::archive::Archive::open(moravel::archive::locate(file), true, true)
+        ->importCard(folder, QString(), QStringLiteral("test"));
+    dialogs.clear();
+    dialogs.chooseRow(0);
+    main->BtArchiveOpen->click();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(main->ArchivedSite(), site);
+    // The files given back are gone: what the page shows comes from the archive alone.
+    QDir copy(main->CardFolder());
+    for (const QString& f : copy.entryList({QStringLiteral("2024*")}, QDir::Files))
+        ASSERT_TRUE(copy.remove(f));
+    main->TabControl1->setCurrentWidget(main->TabPeriod);
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(main->TabPeriod->period());
+    const moravel::data::LongPeriod& kept = *main->TabPeriod->period();
+    EXPECT_EQ(kept.measured, 3);
+    EXPECT_EQ(kept.damaged, 0);
+    ASSERT_EQ(kept.days.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        for (const auto& [a, b] :
+             {std::pair{&card.days[i].s, &kept.days[i].s}, std::pair{&card.days[i].v, &kept.days[i].v}}) {
+            EXPECT_EQ(a->mark, b->mark);
+            EXPECT_EQ(a->judged, b->judged);
+            EXPECT_EQ(a->lmax, b->lmax);
+            EXPECT_EQ(a->leq, b->leq);
+            EXPECT_EQ(a->reference, b->reference);
+        }
+    }
+    EXPECT_EQ(dialogs.unanswered(), QStringList());
 }
 
 TEST_F(ArchiveImport, OpeningASiteSaysWhereThereIsNoneAndACancelKeepsTheCard) {

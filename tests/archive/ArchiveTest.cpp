@@ -268,6 +268,13 @@ TEST_P(ArchiveEngines, ADamagedDayIsStoredAsItIsAndNamed) {
     // The sound day has its record; a period holding the damaged day is read from its files.
     expectKept(*store, site, QStringLiteral("20240401"), QStringLiteral("20240401"), {c});
     EXPECT_FALSE(store->dayRecords(site, QStringLiteral("20240401"), QStringLiteral("20240402"), 100));
+    // A long period takes what is kept, and names the damaged day apart.
+    const Archive::KeptRecords kept =
+        store->keptRecords(site, QStringLiteral("20240401"), QStringLiteral("20240402"), 100);
+    ASSERT_EQ(kept.records.size(), 1);
+    EXPECT_EQ(kept.records[0].stem, QStringLiteral("20240401"));
+    EXPECT_EQ(kept.damaged, QStringList{QStringLiteral("20240402")});
+    EXPECT_EQ(kept.unkept, QStringList());
 }
 
 TEST_P(ArchiveEngines, TheRecordsOfAPeriodAreKeptForTheRiseTheyWereFoundWith) {
@@ -281,6 +288,22 @@ TEST_P(ArchiveEngines, TheRecordsOfAPeriodAreKeptForTheRiseTheyWereFoundWith) {
     expectKept(*store, site, QStringLiteral("20240401"), QStringLiteral("20240404"), QStringList(4, early));
     EXPECT_FALSE((*store->dayRecords(site, QStringLiteral("20240402"), QStringLiteral("20240402"), 100))[0]
                      .s.events.has_value());
+    // The 5th, without its day files, is no day of the site; no day has a record for another rise.
+    auto stems = [](const Archive::KeptRecords& k) {
+        QStringList s;
+        for (const auto& r : k.records)
+            s.append(r.stem);
+        return s;
+    };
+    const Archive::KeptRecords kept =
+        store->keptRecords(site, QStringLiteral("20240331"), QStringLiteral("20240409"), 100);
+    EXPECT_EQ(stems(kept), days(1, 4));
+    EXPECT_EQ(kept.unkept, QStringList());
+    EXPECT_EQ(kept.damaged, QStringList());
+    const Archive::KeptRecords otherRise =
+        store->keptRecords(site, QStringLiteral("20240401"), QStringLiteral("20240405"), 50);
+    EXPECT_EQ(stems(otherRise), QStringList());
+    EXPECT_EQ(otherRise.unkept, days(1, 4));
     // The raw files that come later make the 2nd's maxima and events.
     store->importCard(card(QStringLiteral("a"), 1, 4), site, QStringLiteral("1.0"));
     store->importCard(card(QStringLiteral("b"), 6, 7), site, QStringLiteral("1.0"));
