@@ -27,6 +27,19 @@ DayMark dayMark(const ChannelDay& d) {
     return DayMark::Within;
 }
 
+namespace {
+
+// A measured day's part in the counts above the calendar.
+void countDay(YearCalendar& c, const YearDay& day) {
+    c.construction += day.constructionDay ? 1 : 0;
+    c.sExceeded += day.s == DayMark::Exceeded ? 1 : 0;
+    c.vExceeded += day.v == DayMark::Exceeded ? 1 : 0;
+    c.sWarned += day.s == DayMark::Warning ? 1 : 0;
+    c.vWarned += day.v == DayMark::Warning ? 1 : 0;
+}
+
+} // namespace
+
 YearCalendar yearCalendar(int year, const QList<DayRecord>& records, const QStringList& damaged,
                           const Compliance& judging) {
     const LongPeriod period = longPeriod(QDate(year, 1, 1), QDate(year, 12, 31), records, damaged, judging);
@@ -44,14 +57,45 @@ YearCalendar yearCalendar(int year, const QList<DayRecord>& records, const QStri
         day.sValue = p.s.judged;
         day.vValue = p.v.judged;
         day.constructionDay = p.constructionDay;
-        c.construction += day.constructionDay ? 1 : 0;
-        c.sExceeded += day.s == DayMark::Exceeded ? 1 : 0;
-        c.vExceeded += day.v == DayMark::Exceeded ? 1 : 0;
-        c.sWarned += day.s == DayMark::Warning ? 1 : 0;
-        c.vWarned += day.v == DayMark::Warning ? 1 : 0;
+        countDay(c, day);
         c.days.append(day);
     }
     return c;
+}
+
+YearCalendar yearCalendar(int year, const Compliance& judged) {
+    YearCalendar c;
+    c.year = year;
+    c.judging = judged;
+    c.judging.s.clear();
+    c.judging.v.clear();
+    for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1)) {
+        YearDay day;
+        day.date = d;
+        c.days.append(day);
+    }
+    for (qsizetype i = 0; i < judged.s.size() && i < judged.v.size(); ++i) {
+        const ChannelDay &s = judged.s[i], &v = judged.v[i];
+        const QDate date = QDate::fromString(s.stem, QStringLiteral("yyyyMMdd"));
+        if (!s.recorded || date.year() != year)
+            continue;
+        YearDay& day = c.days[date.dayOfYear() - 1];
+        day.s = dayMark(s);
+        day.v = dayMark(v);
+        day.sValue = s.max;
+        day.vValue = v.max;
+        day.constructionDay = s.constructionDay;
+        ++c.measured;
+        countDay(c, day);
+    }
+    return c;
+}
+
+QList<int> complianceYears(const Compliance& judged) {
+    QStringList stems;
+    for (const ChannelDay& d : judged.s)
+        stems.append(d.stem);
+    return catalogueYears(stems);
 }
 
 YearInputs loadDays(const QString& directory, const QStringList& stems,

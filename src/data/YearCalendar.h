@@ -46,6 +46,12 @@ struct YearCalendar {
 YearCalendar yearCalendar(int year, const QList<DayRecord>& records, const QStringList& damaged,
                           const Compliance& judging);
 
+// The calendar of `year` from a judged summary: its recorded days of that year marked as they were
+// judged, every other day not recorded.
+YearCalendar yearCalendar(int year, const Compliance& judged);
+// The years the days of a summary fall in, in order.
+QList<int> complianceYears(const Compliance& judged);
+
 // The records of the measured days of `year` of a card folder (its catalogue of day stems), each day
 // loaded on its own as the window loads a day, with the events and maxima of its raw seconds; a day
 // that cannot be loaded is named in `damaged`. `cancelled` is asked between days.

@@ -7,7 +7,9 @@
 #include "common/Errors.h"
 #include "common/LevelStat.h"
 #include "data/Tables.h"
+#include "data/YearCalendar.h"
 #include "graph/GraphDrawing.h"
+#include "graph/YearPicture.h"
 #include "platform/Fonts.h"
 
 #include <algorithm>
@@ -387,9 +389,27 @@ constexpr int RunsPerPage = (PageHeight - RunTop - 80) / RunLineHeight;
 
 } // namespace
 
-int compliancePageCount(const data::Compliance& compliance) {
+namespace {
+
+int runPageCount(const data::Compliance& compliance) {
     const int runs = static_cast<int>(runLines(compliance).size());
-    return 1 + std::max(1, (runs + RunsPerPage - 1) / RunsPerPage);
+    return std::max(1, (runs + RunsPerPage - 1) / RunsPerPage);
+}
+
+// A year of the summary at a glance, below the title and the period: the window's picture of it,
+// drawn on the page at its own size and centred.
+void yearPrintOut(QPainter& p, const data::Compliance& compliance, int year, int pageWidth) {
+    const QSize size(1000, 720);
+    p.save();
+    p.translate((pageWidth - size.width()) / 2, 130);
+    graph::drawYear(p, size, data::yearCalendar(year, compliance));
+    p.restore();
+}
+
+} // namespace
+
+int compliancePageCount(const data::Compliance& compliance) {
+    return 1 + runPageCount(compliance) + static_cast<int>(data::complianceYears(compliance).size());
 }
 
 void compliancePrintOut(QPainter& p, const data::Compliance& compliance, const QString& periodText, int page,
@@ -398,13 +418,23 @@ void compliancePrintOut(QPainter& p, const data::Compliance& compliance, const Q
     s.fillRect(0, 0, pageWidth, pageHeight, White);
     s.fill(Black);
     s.fontSize(30);
+    // The tables, the runs' pages, then a page for each year the days fall in.
+    const int yearPage = page - 1 - runPageCount(compliance);
+    const QList<int> years = data::complianceYears(compliance);
     s.text(pageWidth / 2 - 300, 20, 600, 45,
-           page == 0 ? QStringLiteral("―騒音 ・ 振動 集計―") : QStringLiteral("―基準値を超えた区間―"),
+           page == 0       ? QStringLiteral("―騒音 ・ 振動 集計―")
+           : yearPage >= 0 ? QStringLiteral("―年間の判定―")
+                           : QStringLiteral("―基準値を超えた区間―"),
            Qt::AlignHCenter);
     s.fontSize(18);
     s.text(100, 80, 900, 25,
            QStringLiteral("測定期間：") + periodText + QStringLiteral("　　時間帯：") +
                data::windowText(compliance.window));
+    if (yearPage >= 0) {
+        if (yearPage < years.size())
+            yearPrintOut(p, compliance, years[yearPage], pageWidth);
+        return;
+    }
     if (page > 0) {
         const QStringList lines = runLines(compliance);
         if (lines.isEmpty()) {

@@ -63,7 +63,8 @@ void composePage(QImage& page, const ReportInputs& in, int printMode, DayJoins& 
 // The pages of the compliance with the reference values, after the report's pages: the first with
 // the period and time window and a table per channel with a row per day (the columns of the
 // window's "集計" tab), then the runs above the reference of every day, a line each, on as many
-// pages as they take (at least one, which says where there are none).
+// pages as they take (at least one, which says where there are none), then for each year the days
+// fall in the year at a glance as the tab 年間 draws it, its days judged as the tables judge them.
 int compliancePageCount(const data::Compliance& compliance);
 void compliancePrintOut(QPainter& p, const data::Compliance& compliance, const QString& periodText,
                         int page = 0, int pageWidth = PageWidth, int pageHeight = PageHeight);

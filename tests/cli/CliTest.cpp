@@ -665,8 +665,8 @@ TEST(CliCommands, TheReportPdfCarriesTheSummaryPageAfterItsPages) {
     if (moravel::test::onWindows())
         GTEST_SKIP() << "a Windows program does not start the Linux tools (pdfinfo, pdffonts, identify)";
     ASSERT_TRUE(moravel::test::runCommand("pdfinfo", {pdf}, &info));
-    // Three day pages, the tables, the runs above the reference.
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+5\\n"))) << info.toStdString();
+    // Three day pages, the tables, the runs above the reference, the year.
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+6\\n"))) << info.toStdString();
     ASSERT_TRUE(moravel::test::runCommand("pdftotext", {"-f", "4", "-l", "4", "-layout", pdf, "-"}, &text));
     EXPECT_TRUE(text.contains(QStringLiteral("集計"))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("2021/03/02(火)")), 2) << text.toStdString(); // noise and vibration
@@ -677,5 +677,35 @@ TEST(CliCommands, TheReportPdfCarriesTheSummaryPageAfterItsPages) {
     EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\d+区間\\s+最大 \\d"))),
               json.out.count("\"peak\""))
         << text.toStdString();
+    // The year at a glance: its counts as the summary's days give them, each day's highest level.
+    int measured = 0, construction = 0;
+    QStringList counts, highest;
+    const QJsonObject channels = QJsonDocument::fromJson(json.out.toUtf8()).object()["channels"].toObject();
+    for (const char* channel : {"S", "V"}) {
+        int exceeded = 0, warned = 0;
+        measured = construction = 0;
+        for (const QJsonValue d : channels[QLatin1String(channel)].toObject()["days"].toArray()) {
+            const QJsonObject day = d.toObject();
+            measured += day["recorded"].toBool() ? 1 : 0;
+            construction += day["construction_day"].toBool() ? 1 : 0;
+            exceeded += day["exceeded_entries"].toInt() > 0 ? 1 : 0;
+            warned += day["exceeded_entries"].toInt() == 0 && day["warning"].isString() ? 1 : 0;
+            highest.append(QString::number(day["max"].toDouble(), 'f', 1));
+        }
+        counts.append(QStringLiteral("%1\\s+超過 %2日・警告 %3日")
+                          .arg(QString::fromUtf8(channel[0] == 'S' ? "騒音" : "振動"))
+                          .arg(exceeded)
+                          .arg(warned));
+    }
+    ASSERT_TRUE(moravel::test::runCommand("pdftotext", {"-f", "6", "-l", "6", "-layout", pdf, "-"}, &text));
+    EXPECT_TRUE(text.contains(QStringLiteral("年間の判定"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(
+        QRegularExpression(QStringLiteral("2021年\\s+測定日 %1日（施工日 %2日）\\s+読めない日 0日\\s+")
+                               .arg(measured)
+                               .arg(construction) +
+                           counts.join(QStringLiteral("\\s+")))))
+        << text.toStdString();
+    for (const QString& level : highest)
+        EXPECT_TRUE(text.contains(level)) << level.toStdString();
     EXPECT_EQ(cli({"report", cardDir, tmp.filePath("d.png"), "--day", "20210301", "--summary"}).code, 2);
 }

@@ -204,3 +204,26 @@ TEST(LongPeriod, AMaximaMethodJudgesTheEntriesByTheirMaxima) {
     EXPECT_TRUE(std::isnan(second.v.judgedEntries[48]));
     EXPECT_EQ(second.s.judged, 99.0);
 }
+
+TEST(YearCalendar, ASummaryAcrossTheNewYearGivesACalendarOfEachYear) {
+    const QList<DayRecord> records = {
+        day("20241231", channel(60.0, 85.1, 85), channel(50.0, 52.0, 75)),
+        day("20250101", channel(58.0, 58.0, 85), channel(48.0, 48.0, 75)),
+    };
+    const Compliance summary = complianceOf(records, TimeWindow(), moravel::L05, moravel::L10,
+                                            QStringLiteral("20241230"), QStringLiteral("20250102"));
+    EXPECT_EQ(complianceYears(summary), (QList<int>{2024, 2025}));
+    const YearCalendar last = yearCalendar(2024, summary);
+    EXPECT_EQ(last.days.size(), 366);
+    EXPECT_EQ(last.day(QDate(2024, 12, 31))->s, DayMark::Exceeded);
+    EXPECT_EQ(last.day(QDate(2024, 12, 31))->sValue, 85.1);
+    EXPECT_EQ(last.day(QDate(2024, 12, 30))->s, DayMark::NotRecorded);
+    EXPECT_EQ(last.measured, 1);
+    EXPECT_EQ(last.sExceeded, 1);
+    EXPECT_EQ(last.construction, 1); // a Tuesday
+    const YearCalendar first = yearCalendar(2025, summary);
+    EXPECT_EQ(first.day(QDate(2025, 1, 1))->v, DayMark::Within);
+    EXPECT_EQ(first.day(QDate(2025, 1, 1))->vValue, 48.0);
+    EXPECT_EQ(first.measured, 1);
+    EXPECT_EQ(first.sExceeded, 0);
+}
