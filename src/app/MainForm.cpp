@@ -539,8 +539,16 @@ void TFmMain::UseFolder(const QString& folder, const QString& site) {
     // Whatever the card holds goes into the archive, its damaged days too; a site open from the
     // archive is there already.
     BtArchiveImport->setEnabled(site.isEmpty());
+    // What was being read of the folder before is wanted no more, nor is what its pages show.
+    for (const auto& stop : {m_yearStop, m_periodStop})
+        if (stop)
+            *stop = true;
+    m_yearLoad.cancel();
+    m_periodLoad.cancel();
     m_yearKey.clear();
     m_periodKey.clear();
+    TabYear->clear(QString());
+    TabPeriod->clear(QString());
     ArchiveStateCheck();
     DriveDataListCheck();
     YearRefresh();

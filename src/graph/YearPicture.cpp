@@ -24,10 +24,12 @@ int rowHeight(const QSize& size) {
     return std::max(8, (size.height() - Top - DayRow - LegendRow) / 12);
 }
 
-QFont fontOf(int pixels, bool bold = false) {
+// The application's font at an even size in pixels and its own weight: a half-width character is
+// then a whole number of pixels wide and no weight is made up, so that a PDF of the picture holds
+// the same glyph positions on every system.
+QFont fontOf(int pixels) {
     QFont f = platform::uiFont();
-    f.setPixelSize(pixels);
-    f.setBold(bold);
+    f.setPixelSize(pixels / 2 * 2);
     return f;
 }
 
@@ -100,7 +102,7 @@ std::optional<QDate> yearDateAt(const QSize& size, int year, const QPoint& at) {
 void drawYear(QPainter& p, const QSize& size, const data::YearCalendar& c) {
     p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     p.setPen(QColor(0x1B, 0x1B, 0x1B));
-    p.setFont(fontOf(15, true));
+    p.setFont(fontOf(16));
     p.drawText(QRect(Left, 4, size.width() - Left - Right, 22), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("%1年　測定日 %2日（施工日 %3日）　読めない日 %4日　騒音 超過 %5日・警告 %6日　"
                               "振動 超過 %7日・警告 %8日")
@@ -121,13 +123,13 @@ void drawYear(QPainter& p, const QSize& size, const data::YearCalendar& c) {
                  data::methodTitle(c.judging.vMethod, c.judging.vLevel), data::windowText(c.judging.window)));
 
     const int w = cellWidth(size), h = rowHeight(size);
-    p.setFont(fontOf(11));
+    p.setFont(fontOf(12));
     for (int d = 1; d <= 31; ++d)
         p.drawText(QRect(Left + (d - 1) * w, Top, w, DayRow), Qt::AlignCenter, QString::number(d));
     for (int m = 1; m <= 12; ++m)
         p.drawText(QRect(0, Top + DayRow + (m - 1) * h, Left - 4, h), Qt::AlignRight | Qt::AlignVCenter,
                    QStringLiteral("%1月").arg(m));
-    p.setFont(fontOf(std::clamp(h / 2 - 3, 7, 11)));
+    p.setFont(fontOf(std::clamp(h / 2 - 3, 8, 10)));
     for (const data::YearDay& day : c.days) {
         const QRect cell = yearCell(size, day.date.month(), day.date.day());
         const int half = cell.height() / 2;

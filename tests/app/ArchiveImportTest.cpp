@@ -5,7 +5,11 @@
 #include "../archive/ArchiveBackends.h"
 #include "WindowTest.h"
 #include "archive/Archive.h"
+#include "graph/ImageView.h"
 #include "graph/LongPeriodPage.h"
+#include "graph/YearPage.h"
+#include "graph/YearPicture.h"
+#include "report/PrintForm.h"
 #include "widgets/Background.h"
 #include "widgets/Dialogs.h"
 #include "widgets/RowChooser.h"
@@ -19,6 +23,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -505,6 +510,66 @@ TEST_F(ArchiveImport, TheLongPeriodOfASiteIsReadFromTheRecordsTheArchiveKeeps) {
             EXPECT_EQ(a->reference, b->reference);
         }
     }
+    EXPECT_EQ(dialogs.unanswered(), QStringList());
+}
+
+// What a site manager does without a terminal: three cards of the site taken in from the side menu,
+// the site opened, its year with the day above the reference marked, that day clicked, shown and
+// printed as its card prints it.
+TEST_F(ArchiveImport, ThreeCardsTakenInShowTheirYearAndADayPrintsAsOnItsCard) {
+    const QString a = card(QStringLiteral("a"), 1, 4), b = card(QStringLiteral("b"), 5, 8),
+                  c = card(QStringLiteral("c"), 9, 13);
+    // The 6th is above the noise reference (85) at 10:00 by L05.
+    moravel::test::replaceRow(QDir(b).filePath(QStringLiteral("20240406.LAC")),
+                              "2024/04/06 10:00,090.0,118.0,095.0,094.0,089.0,080.0,079.0,075.0,099.0");
+    for (const QString& folder : {a, b, c}) {
+        chooseDirectory(folder);
+        dialogs.clear();
+        main->BtArchiveImport->click();
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("カードをアーカイブに取り込みました。")))
+            << dialogs.texts()[0].toStdString();
+    }
+    EXPECT_EQ(count("imports"), 3);
+
+    // The 6th as its card prints it.
+    chooseDirectory(b);
+    main->CbDateList->setCurrentIndex(1);
+    main->BtPrintOut->click();
+    ASSERT_TRUE(settled());
+    const QImage cardPage = main->FmPrint->Print_Image->bitmap();
+    main->FmPrint->close();
+
+    dialogs.clear();
+    dialogs.chooseRow(0);
+    main->BtArchiveOpen->click();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(main->ArchivedSite(), site);
+    main->TabControl1->setCurrentWidget(main->TabYear);
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(main->TabYear->calendar());
+    const moravel::data::YearCalendar& year = *main->TabYear->calendar();
+    EXPECT_EQ(year.measured, 13);
+    EXPECT_EQ(year.sExceeded, 1);
+    EXPECT_EQ(year.day(QDate(2024, 4, 6))->s, moravel::data::DayMark::Exceeded);
+    EXPECT_EQ(year.day(QDate(2024, 4, 6))->sValue, 95.0);
+    QWidget* picture = main->TabYear->Picture;
+    QTest::mouseClick(picture, Qt::LeftButton, {}, moravel::graph::yearCell(picture->size(), 4, 6).center());
+    EXPECT_EQ(main->TabControl1->currentWidget(), main->TabItem2);
+    EXPECT_TRUE(main->RbDateDMode->isChecked());
+    EXPECT_EQ(main->windowTitle(),
+              QStringLiteral("もらべる - 2024年04月06日 - ") + site + QStringLiteral("（アーカイブ）"));
+
+    main->BtPrintOut->click();
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(main->FmPrint->Print_Image->bitmap() == cardPage);
+    // Printed to a PDF file through the printer's set-up.
+    const QString pdf = tmp.filePath(QStringLiteral("day.pdf"));
+    main->FmPrint->PrinterSetupDialog1->setOutputFormat(QPrinter::PdfFormat);
+    main->FmPrint->PrinterSetupDialog1->setOutputFileName(pdf);
+    main->FmPrint->Print->click();
+    EXPECT_TRUE(moravel::test::readBytes(pdf).startsWith("%PDF-"));
+    main->FmPrint->close();
     EXPECT_EQ(dialogs.unanswered(), QStringList());
 }
 
