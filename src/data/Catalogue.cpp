@@ -1,15 +1,20 @@
 #include "data/Catalogue.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
 namespace moravel::data {
 
 bool isDayStem(const QString& stem) {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("[0-9][0-9][0-9][0-9][0-1][0-9][0-3][0-9]")));
-    return pattern.match(stem).hasMatch();
+    // Eight ASCII digits, the month's first 0 or 1 and the day's first 0 to 3. Told character by
+    // character: a regular expression matched on a worker thread leaves a stack of its own to that
+    // thread's end, which a Windows build under Wine does not always free cleanly.
+    if (stem.size() != 8)
+        return false;
+    for (qsizetype i = 0; i < 8; ++i)
+        if (stem[i] < u'0' || stem[i] > u'9')
+            return false;
+    return stem[4] <= u'1' && stem[6] <= u'3';
 }
 
 void splitExtension(const QString& fileName, QString& stem, QString& extension) {
