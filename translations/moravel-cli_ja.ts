@@ -702,8 +702,9 @@ missing.
   --columns NAME,...       the columns of the period table of --kind table
                            (Le for noise only)
   --each-day               with --period and a .pdf: one day page per day
-  --summary                with a .pdf: a page of the compliance summary after
-                           the report&apos;s pages
+  --summary                with a .pdf: the compliance summary&apos;s pages after
+                           the report&apos;s pages, then the year at a glance of
+                           each year its days fall in
   --noise-method M, --vibration-method M, --maxima-rise DB
                            with --summary: how its entries are judged, as for
                            summary
@@ -721,7 +722,8 @@ FILE のディレクトリがなければ作成します。
   --series NAME,...        折れ線で描くレベル（Le は騒音のみ）
   --columns NAME,...       --kind table の期間の表の列（Le は騒音のみ）
   --each-day               --period と .pdf で、１日ごとに１ページ
-  --summary                .pdf で、報告書のページの後に集計のページ
+  --summary                .pdf で、報告書のページの後に集計のページと、
+                           その日のある年ごとの年間の判定のページ
   --noise-method M, --vibration-method M, --maxima-rise DB
                            --summary で、区間の判定方法（summary と同じ）
 </translation>

@@ -423,8 +423,9 @@ Command reportCommand() {
                        "  --columns NAME,...       the columns of the period table of --kind table\n"
                        "                           (Le for noise only)\n"
                        "  --each-day               with --period and a .pdf: one day page per day\n"
-                       "  --summary                with a .pdf: a page of the compliance summary after\n"
-                       "                           the report's pages\n"
+                       "  --summary                with a .pdf: the compliance summary's pages after\n"
+                       "                           the report's pages, then the year at a glance of\n"
+                       "                           each year its days fall in\n"
                        "  --noise-method M, --vibration-method M, --maxima-rise DB\n"
                        "                           with --summary: how its entries are judged, as for\n"
                        "                           summary\n") +
