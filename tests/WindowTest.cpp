@@ -13,8 +13,8 @@
 
 namespace moravel::test {
 
-bool settled() {
-    QDeadlineTimer deadline(60000);
+bool settled(int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
     while (moravel::widgets::Background::running() > 0 && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::yieldCurrentThread();
@@ -39,6 +39,10 @@ void MainWindowTest::TearDown() {
         << "boxes without an answer: " << dialogs.unanswered().join(u" | ").toStdString();
     EXPECT_EQ(dialogs.pendingAnswers(), 0u) << "answers left over";
     windows = moravel::app::Windows();
+    // The work the windows left beside their thread ends before the test's files go and before the
+    // program ends: a thread still reading when the process ends brings Wine down (a card that
+    // stalls for ever is given a while, then left).
+    settled(20000);
 }
 
 QString MainWindowTest::makeCard(const moravel::tools::SampleCardOptions& options, const QString& name) {

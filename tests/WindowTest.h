@@ -13,9 +13,9 @@
 
 namespace moravel::test {
 
-// Handles events until every task beside the user-interface thread has handed its result (within a
-// minute): whether they all did.
-bool settled();
+// Handles events until every task beside the user-interface thread has handed its result or had it
+// dropped (within a minute, or the time given): whether they all did.
+bool settled(int milliseconds = 60000);
 
 // The real windows on the offscreen platform, every box answered through the scripted dialogs.
 class MainWindowTest : public ::testing::Test {

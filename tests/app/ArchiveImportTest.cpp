@@ -193,7 +193,7 @@ TEST_F(ArchiveImport, TheSideMenuNamesTheArchiveAndAnotherCanBeChosenForTheRun) 
     main->BtArchiveImport->click();
     EXPECT_EQ(dialogs.texts(QStringLiteral("information")),
               QStringList{(QStringList{QStringLiteral("カードをアーカイブに取り込みました。"),
-                                       QStringLiteral("アーカイブ：") + QDir::fromNativeSeparators(other),
+                                       QStringLiteral("アーカイブ：") + other,
                                        QStringLiteral("現場：") + site + QStringLiteral("（新規）"),
                                        QStringLiteral("新しい日（2日）：20240401-20240402")})
                               .join(QStringLiteral("\r\n"))});
