@@ -36,7 +36,8 @@ struct FileBytes {
 };
 // Reads a regular file, its links followed, to at most `limit` bytes, without ever waiting on it: a
 // named pipe, a device, a socket or a directory is not opened for reading (or opened so that nothing
-// waits) and is refused, saying what it is.
-FileBytes readRegularFile(const QString& path, qint64 limit);
+// waits) and is refused, saying what it is. The bytes are read into `buffer`, whose memory is used
+// again where it is large enough.
+FileBytes readRegularFile(const QString& path, qint64 limit, QByteArray buffer = QByteArray());
 
 } // namespace moravel::platform::sys

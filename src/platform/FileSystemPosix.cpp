@@ -102,8 +102,9 @@ QString kindOf(mode_t mode) {
 
 } // namespace
 
-FileBytes readRegularFile(const QString& path, qint64 limit) {
+FileBytes readRegularFile(const QString& path, qint64 limit, QByteArray buffer) {
     FileBytes out;
+    out.bytes = std::move(buffer);
     const QByteArray name = QFile::encodeName(path);
     struct stat before {};
     if (::stat(name.constData(), &before) != 0) {
@@ -139,8 +140,9 @@ FileBytes readRegularFile(const QString& path, qint64 limit) {
         ::close(fd);
         return out;
     }
-    // The file may grow while it is read: never more than the limit.
-    out.bytes.resize(static_cast<qsizetype>(st.st_size));
+    // The file may grow while it is read: never more than the limit. One byte more than its size,
+    // so that the read that finds its end needs no larger buffer.
+    out.bytes.resize(static_cast<qsizetype>(std::min<qint64>(limit + 1, st.st_size + 1)));
     qint64 have = 0;
     for (;;) {
         if (have == out.bytes.size()) {

@@ -108,8 +108,9 @@ QString makeDirectory(const QString& path) {
     return CreateDirectoryW(native(path).c_str(), nullptr) ? QString() : reason(GetLastError());
 }
 
-FileBytes readRegularFile(const QString& path, qint64 limit) {
+FileBytes readRegularFile(const QString& path, qint64 limit, QByteArray buffer) {
     FileBytes out;
+    out.bytes = std::move(buffer);
     const std::wstring name = native(path);
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -129,9 +130,12 @@ FileBytes readRegularFile(const QString& path, qint64 limit) {
         return out;
     }
     const DWORD type = GetFileType(file);
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (type != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    // The size and whether it is a folder, and nothing of the volume: asking for the volume's serial
+    // number (as GetFileInformationByHandle does) costs Wine a round trip to its mount manager for
+    // every file read.
+    FILE_STANDARD_INFO info{};
+    if (type != FILE_TYPE_DISK || !GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info) ||
+        info.Directory) {
         out.notRegular = true;
         out.reason = type == FILE_TYPE_PIPE   ? QStringLiteral("a named pipe, not a file")
                      : type == FILE_TYPE_CHAR ? QStringLiteral("a device, not a file")
@@ -139,16 +143,16 @@ FileBytes readRegularFile(const QString& path, qint64 limit) {
         CloseHandle(file);
         return out;
     }
-    const qint64 size = (static_cast<qint64>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    const qint64 size = info.EndOfFile.QuadPart;
     out.size = size;
     if (size > limit) {
         out.tooLarge = true;
         CloseHandle(file);
         return out;
     }
+    // No event of its own: a read of a disk file that waits is waited for on the file itself (one
+    // read at a time), which spares Wine an event made, set and closed for every file.
     OVERLAPPED at{};
-    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    at.hEvent = event;
     out.bytes.resize(static_cast<qsizetype>(std::min<qint64>(limit + 1, size + 1)));
     qint64 have = 0;
     for (;;) {
@@ -172,7 +176,6 @@ FileBytes readRegularFile(const QString& path, qint64 limit) {
                 break;
             out.reason = reason(error);
             out.bytes.clear();
-            CloseHandle(event);
             CloseHandle(file);
             return out;
         }
@@ -180,7 +183,6 @@ FileBytes readRegularFile(const QString& path, qint64 limit) {
             break;
         have += n;
     }
-    CloseHandle(event);
     CloseHandle(file);
     out.bytes.resize(static_cast<qsizetype>(have));
     if (have > limit) {

@@ -112,7 +112,13 @@ QList<QByteArrayView> cp932Lines(const QByteArray& bytes) {
 }
 
 QByteArray readBytes(const QString& path, qint64 limit) {
-    sys::FileBytes file = sys::readRegularFile(path, limit);
+    QByteArray bytes;
+    readBytesInto(path, bytes, limit);
+    return bytes;
+}
+
+void readBytesInto(const QString& path, QByteArray& bytes, qint64 limit) {
+    sys::FileBytes file = sys::readRegularFile(path, limit, std::move(bytes));
     if (file.tooLarge)
         throw DataError(QStringLiteral("%1\r\nを読み込めません。").arg(QDir::toNativeSeparators(path)), path,
                         QStringLiteral("%1 MB, more than a file of the card can hold (%2 MB)")
@@ -121,7 +127,7 @@ QByteArray readBytes(const QString& path, qint64 limit) {
     if (!file.reason.isEmpty())
         throw DataError(QStringLiteral("%1\r\nを読み込めません。").arg(QDir::toNativeSeparators(path)), path,
                         file.reason);
-    return std::move(file.bytes);
+    bytes = std::move(file.bytes);
 }
 
 QStringList readLines(const QString& path) {

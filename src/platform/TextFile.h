@@ -35,6 +35,9 @@ constexpr qint64 MaxCardFileBytes = 16 * 1024 * 1024;
 // Reads a whole file's bytes. Throws DataError when it cannot be opened or read, or is larger than
 // `limit`, with its size.
 QByteArray readBytes(const QString& path, qint64 limit = MaxCardFileBytes);
+// The same into `bytes`, whose memory is used again: a file after file of megabytes costs no new
+// memory (and its page faults) for each.
+void readBytesInto(const QString& path, QByteArray& bytes, qint64 limit = MaxCardFileBytes);
 
 // Reads a whole file into lines. Throws DataError when it cannot be opened, read or decoded.
 QStringList readLines(const QString& path);
