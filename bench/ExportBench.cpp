@@ -50,7 +50,7 @@ void BulkCsv(benchmark::State& state) {
     TFmCSVConvert window;
     window.Inputs = [&] {
         csv::ConversionRequest in;
-        in.cardDirectory = card;
+        in.card = card;
         in.dayMode = true;
         return in;
     };

@@ -48,7 +48,7 @@ moravel::data::ItemPage TFmMain::ItemPageNow() const {
 
 moravel::data::Selection TFmMain::SelectionNow() const {
     moravel::data::Selection s;
-    s.directory = m_cardFolder;
+    s.card = m_cardFolder;
     s.catalogue = DateNumList;
     s.monthMode = RbDateMMode->isChecked();
     s.day = CbDateList->currentIndex();

@@ -368,7 +368,7 @@ Archive::DayFacts Archive::dayFacts(const QString& directory, const QString& day
         facts.lac = platform::readLines(QDir(directory).filePath(day + ".LAC"));
         facts.lvc = platform::readLines(QDir(directory).filePath(day + ".LVC"));
         data::Selection selection;
-        selection.directory = platform::withSeparator(directory);
+        selection.card = platform::withSeparator(directory);
         selection.catalogue = {day};
         selection.day = 0;
         data::LoadResult result = data::loadDay(selection, {});
@@ -378,7 +378,7 @@ Archive::DayFacts Archive::dayFacts(const QString& directory, const QString& day
                     .simplified();
         } else {
             data::DayRecord& record = result.days.first();
-            data::addEvents(record, data::loadRawDay(selection.directory, day), data::DefaultMaximaRise);
+            data::addEvents(record, data::loadRawDay(selection.card, day), data::DefaultMaximaRise);
             facts.record = recordBytes(record);
         }
     } catch (const DataError& e) {
@@ -806,8 +806,8 @@ QList<DayState> Archive::days(const QString& site, const QString& from, const QS
     return states.values();
 }
 
-void Archive::files(const QString& site, const QString& from, const QString& to,
-                    const std::function<void(const QString&, const QByteArray&)>& sink, bool raw) {
+QList<Archive::ShownFile> Archive::shownFiles(const QString& site, const QString& from, const QString& to,
+                                              bool raw) {
     const qint64 id = siteId(site);
     const QString first = from.isEmpty() ? QStringLiteral("0") : from;
     const QString last = to.isEmpty() ? QStringLiteral("99999999") : to;
@@ -816,13 +816,21 @@ void Archive::files(const QString& site, const QString& from, const QString& to,
             "SELECT name, sha256 FROM files WHERE site_id = ? AND state = 'shown' AND (day = '' OR "
             "(day >= ? AND day <= ?)) ORDER BY name"),
         {id, first, last});
+    QList<ShownFile> shown;
     for (const Row& r : rows) {
         const QString name = r[0].toString();
         if (!raw && (name.endsWith(QLatin1String(".LA"), Qt::CaseInsensitive) ||
                      name.endsWith(QLatin1String(".LV"), Qt::CaseInsensitive)))
             continue;
-        sink(name, content(r[1].toString()));
+        shown.append({name, r[1].toString()});
     }
+    return shown;
+}
+
+void Archive::files(const QString& site, const QString& from, const QString& to,
+                    const std::function<void(const QString&, const QByteArray&)>& sink, bool raw) {
+    for (const ShownFile& f : shownFiles(site, from, to, raw))
+        sink(f.name, content(f.sha256));
 }
 
 QList<Conflict> Archive::conflicts(const QString& site) {

@@ -143,6 +143,13 @@ public:
     void files(const QString& site, const QString& from, const QString& to,
                const std::function<void(const QString& name, const QByteArray& bytes)>& sink,
                bool raw = true);
+    // The same files' names and hashes, nothing read.
+    struct ShownFile {
+        QString name, sha256;
+    };
+    QList<ShownFile> shownFiles(const QString& site, const QString& from, const QString& to, bool raw = true);
+    // A stored file's bytes, checked against their SHA-256; throws where it is missing or damaged.
+    QByteArray content(const QString& sha256);
     QList<Conflict> conflicts(const QString& site);
     // Which version of a conflicting day stands: "older" keeps the shown one, "newer" shows the one
     // that conflicted; the other is set aside, never deleted.
@@ -185,7 +192,6 @@ private:
     // Brings an archive of an older form to this one, in one transaction, after a copy of an
     // SQLite file beside it.
     void upgrade();
-    QByteArray content(const QString& sha256);
     // A folder holding the shown files of a day, given back from the archive.
     std::unique_ptr<QTemporaryDir> shownDay(qint64 site, const QString& day);
     // The day facts, entries and record of a day from its shown files (those of `cardFolder` where

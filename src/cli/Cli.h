@@ -20,8 +20,6 @@
 #include <map>
 #include <memory>
 
-class QTemporaryDir;
-
 namespace moravel::cli {
 
 // The command line's own texts; the messages of the application it quotes stay as they are.
@@ -107,19 +105,19 @@ constexpr const char* ArchivePrefix = "archive:";
 QString& archiveOption();
 
 struct Card {
-    QString directory; // ends with a path separator
-    // The site where the card is an archived site ("archive:SITE"), whose files were given back
-    // into a private folder for the run.
+    // The card folder (ending with a path separator), or the archived site's files, read from the
+    // archive as they are needed.
+    data::CardSource source;
+    // The site where the card is an archived site ("archive:SITE").
     QString site;
-    std::shared_ptr<QTemporaryDir> copy;
     QStringList catalogue;
     ItemTexts settings; // empty where there is no settings file or a broken one
     // The settings file as reading it found it: "absent", "read" (also where its content is broken)
     // or "unreadable".
     QString settingsState = QStringLiteral("absent");
 
-    // An archived site gives back the days from `first` to `last` (yyyymmdd; all where empty), their
-    // raw files only where `raw`.
+    // An archived site holds the days from `first` to `last` (yyyymmdd; all where empty), their raw
+    // files only where `raw`.
     explicit Card(const QString& path, const QString& first = QString(), const QString& last = QString(),
                   bool raw = true);
     // Reads the settings file, as choosing the directory does. A settings file the application
@@ -141,7 +139,7 @@ std::optional<QList<data::DayRecord>> keptRecords(const QString& path, const Arg
 
 // The names of the card's day files (.LAC and .LVC) whose dates lie from `first` to `last`
 // (yyyymmdd), in the card's order.
-QStringList dayFileListing(const QString& directory, const QString& first, const QString& last);
+QStringList dayFileListing(const data::CardSource& card, const QString& first, const QString& last);
 
 // A day or a period of a card, loaded as the main window loads it.
 struct Loaded {

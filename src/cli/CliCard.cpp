@@ -61,7 +61,7 @@ QStringList rawMismatches(const Card& card, QStringList& damaged) {
     // the seconds, and is left out.
     const int columns[] = {0, 2, 3, 4, 5, 6, 7, 8};
     for (const QString& stem : card.catalogue) {
-        const data::RawDay day = data::loadRawDay(card.directory, stem);
+        const data::RawDay day = data::loadRawDay(card.source, stem);
         for (const auto& [raw, extension, name] :
              {std::tuple{&day.s, ".LAC", "S"}, std::tuple{&day.v, ".LVC", "V"}}) {
             if (raw->empty())
@@ -90,7 +90,7 @@ QStringList rawMismatches(const Card& card, QStringList& damaged) {
             }
             QStringList rows;
             try {
-                rows = platform::readLines(card.directory + stem + QLatin1String(extension));
+                rows = card.source.lines(stem + QLatin1String(extension));
             } catch (const DataError&) {
                 continue; // said above with the day
             }
@@ -181,8 +181,9 @@ bool isCardFile(const QString& name) {
 QStringList fileProblems(const Card& card, const QString& cardArgument, QStringList& names) {
     QStringList special;
     try {
-        names = platform::listFiles(card.directory);
-        special = platform::listSpecialFiles(card.directory);
+        names = card.source.names();
+        if (card.source.isFolder())
+            special = platform::listSpecialFiles(card.source.folder());
     } catch (const DataError&) {
         throw invalidDrive(cardArgument);
     }
@@ -212,8 +213,7 @@ QStringList fileProblems(const Card& card, const QString& cardArgument, QStringL
 // A settings file that cannot be read or is damaged.
 QStringList settingsProblems(const Card& card) {
     try {
-        if (settings::parseSettingsFile(platform::readLines(settings::settingsFilePath(card.directory)))
-                .corrupt)
+        if (settings::parseSettingsFile(card.source.lines(QStringLiteral("MORVEL.TXT"))).corrupt)
             return {QStringLiteral("MORVEL.TXT MORVEL.TXTは破損しています")};
     } catch (const DataError& e) {
         return {QStringLiteral("MORVEL.TXT ") + fileErrorText(e)};
@@ -227,7 +227,7 @@ QString fileSystemLine(const Card& card, bool& refused) {
     refused = false;
     if (!card.site.isEmpty())
         return Cli::tr("kept in the archive");
-    const QString fileSystem = platform::fileSystemName(card.directory);
+    const QString fileSystem = platform::fileSystemName(card.source.folder());
     refused = !fileSystem.isEmpty() && fileSystem != u"FAT32";
     return fileSystem.isEmpty()
                ? Cli::tr("file system not known (not the root of a volume, or its type cannot be told): the "
@@ -438,13 +438,13 @@ ReportRead readReport(const QString& pdf) {
 void compareCardFiles(const Card& card, const QString& cardArgument, const ReportRead& r, const QString& copy,
                       const std::function<void(const QString&, bool)>& say) {
     for (const report::Provenance::File& f : r.provenance.files) {
-        if (!platform::fileExists(card.directory + f.name)) {
+        if (!card.source.holdsFile(f.name)) {
             say(Cli::tr("%1: missing from the card").arg(f.name), true);
             continue;
         }
         QByteArray content;
         try {
-            content = platform::readBytes(card.directory + f.name);
+            content = card.source.bytes(f.name);
         } catch (const DataError& e) {
             say(fileErrorText(e), true);
             continue;
@@ -464,7 +464,7 @@ void compareCardFiles(const Card& card, const QString& cardArgument, const Repor
     }
     QStringList listing;
     try {
-        listing = dayFileListing(card.directory, r.range[0], r.range[1]);
+        listing = dayFileListing(card.source, r.range[0], r.range[1]);
     } catch (const DataError&) {
         throw invalidDrive(cardArgument);
     }
@@ -477,12 +477,11 @@ void compareCardFiles(const Card& card, const QString& cardArgument, const Repor
     // The settings file as a report made now would find it: the bytes read above where the report
     // read it, the card's file otherwise.
     QString settingsNow = QStringLiteral("absent");
-    const QString settingsFile = QFileInfo::exists(copy + QStringLiteral("MORVEL.TXT"))
-                                     ? copy + QStringLiteral("MORVEL.TXT")
-                                     : card.directory + QStringLiteral("MORVEL.TXT");
-    if (platform::fileExists(settingsFile)) {
+    const data::CardSource settingsFrom =
+        QFileInfo::exists(copy + QStringLiteral("MORVEL.TXT")) ? data::CardSource(copy) : card.source;
+    if (settingsFrom.holdsFile(QStringLiteral("MORVEL.TXT"))) {
         try {
-            platform::readLines(settingsFile);
+            settingsFrom.lines(QStringLiteral("MORVEL.TXT"));
             settingsNow = QStringLiteral("read");
         } catch (const DataError&) {
             settingsNow = QStringLiteral("unreadable");

@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "archive/Archive.h"
+#include "archive/SiteStore.h"
 
 #include "common/Checked.h"
 #include "common/DateText.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -26,29 +26,12 @@
 
 namespace moravel::cli {
 
-namespace {
-
-// The private folders an archived site's files were given back into, and how a user names them:
-// "archive:SITE/". What a command says of a file names it so.
-QList<std::pair<QString, QString>>& folderNames() {
-    static QList<std::pair<QString, QString>> names;
-    return names;
-}
-
-QString named(QString text) {
-    for (const auto& [folder, name] : std::as_const(folderNames()))
-        text.replace(folder, name);
-    return text;
-}
-
-} // namespace
-
 void out(const QString& text) {
-    platform::writeStream(stdout, (named(text) + u'\n').toUtf8());
+    platform::writeStream(stdout, (text + u'\n').toUtf8());
 }
 
 void err(const QString& text) {
-    platform::writeStream(stderr, (named(text) + u'\n').toUtf8());
+    platform::writeStream(stderr, (text + u'\n').toUtf8());
 }
 
 QString jsonString(const QString& text) {
@@ -216,28 +199,16 @@ QString& archiveOption() {
 
 namespace {
 
-// The shown files of an archived site, given back into a private folder that lives as long as the
-// card.
-std::shared_ptr<QTemporaryDir> archivedCard(const QString& site, const QString& first, const QString& last,
-                                            bool raw) {
-    auto folder = std::make_shared<QTemporaryDir>();
-    if (!folder->isValid())
-        throw Failure{
-            Cli::tr("no temporary directory to read the archived site in: %1").arg(folder->errorString())};
+// The shown files of an archived site as a card, each read from the archive when it is needed. A
+// message names a file of it "archive:SITE/NAME", with the system's separator.
+data::CardSource archivedCard(const QString& site, const QString& first, const QString& last, bool raw) {
     try {
-        const auto archive = archive::Archive::open(archive::locate(archiveOption()), false, false);
-        archive->files(
-            site, first, last,
-            [&](const QString& name, const QByteArray& bytes) {
-                platform::writeFileAtomically(folder->filePath(name), bytes);
-            },
-            raw);
+        return data::CardSource(std::make_shared<archive::SiteStore>(
+            archive::Archive::open(archive::locate(archiveOption()), false, false), site, first, last, raw,
+            QLatin1String(ArchivePrefix) + site + QDir::separator()));
     } catch (const archive::ArchiveError& e) {
         throw Failure{e.text};
-    } catch (const DataError& e) {
-        throw Failure{e.text()};
     }
-    return folder;
 }
 
 } // namespace
@@ -292,33 +263,29 @@ std::optional<QList<data::DayRecord>> keptRecords(const QString& path, const Arg
 Card::Card(const QString& path, const QString& first, const QString& last, bool raw) {
     if (path.startsWith(QLatin1String(ArchivePrefix))) {
         site = path.mid(static_cast<int>(qstrlen(ArchivePrefix)));
-        copy = archivedCard(site, first, last, raw);
-        directory = platform::withSeparator(copy->path());
-        const QString shown = QLatin1String(ArchivePrefix) + site + u'/';
-        folderNames().append({directory, shown});
-        folderNames().append({QDir::toNativeSeparators(directory), shown});
-        catalogue = data::catalogueFromNames(platform::listFiles(directory));
+        source = archivedCard(site, first, last, raw);
+        catalogue = data::catalogueFromNames(source.names());
         return;
     }
     requireCardDirectory(path);
-    directory = platform::withSeparator(QDir(path).absolutePath());
+    source = platform::withSeparator(QDir(path).absolutePath());
     try {
-        catalogue = data::catalogueFromNames(platform::listFiles(directory));
+        catalogue = data::catalogueFromNames(source.names());
     } catch (const DataError&) {
         throw invalidDrive(path);
     }
 }
 
 void Card::readSettings() {
-    const QString file = settings::settingsFilePath(directory);
-    if (!platform::fileExists(file))
+    const QString file = QStringLiteral("MORVEL.TXT");
+    if (!source.holdsFile(file))
         return;
     try {
-        const settings::SettingsContent content = settings::parseSettingsFile(platform::readLines(file));
+        const settings::SettingsContent content = settings::parseSettingsFile(source.lines(file));
         settingsState = QStringLiteral("read");
         // A complaint about the settings file does not stop the run; it is said as every message is.
         if (content.corrupt)
-            err(QStringLiteral("moravel-cli: ") + QDir::toNativeSeparators(file) +
+            err(QStringLiteral("moravel-cli: ") + source.shown(file) +
                 QStringLiteral(": MORVEL.TXTは破損しています"));
         else
             settings = content.items;
@@ -328,9 +295,9 @@ void Card::readSettings() {
     }
 }
 
-QStringList dayFileListing(const QString& directory, const QString& first, const QString& last) {
+QStringList dayFileListing(const data::CardSource& card, const QString& first, const QString& last) {
     QStringList names;
-    for (const QString& name : platform::listFiles(directory)) {
+    for (const QString& name : card.names()) {
         QString stem, ext;
         data::splitExtension(name, stem, ext);
         if ((ext == u".LAC" || ext == u".LVC") && stem.size() == 8 && stem >= first && stem <= last)
@@ -348,7 +315,7 @@ int Card::indexOf(const QString& option, const QString& stem) const {
 
 data::Selection baseSelection(const Card& card) {
     data::Selection s;
-    s.directory = card.directory;
+    s.card = card.source;
     s.catalogue = card.catalogue;
     return s;
 }

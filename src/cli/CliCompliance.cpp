@@ -294,7 +294,7 @@ static int commandEvents(const Arguments& a) {
                 return fixed;
             return reference ? std::optional<int>(data::defaultThreshold(*reference)) : std::nullopt;
         };
-        const data::RawDay raw = data::loadRawDay(card.directory, stem);
+        const data::RawDay raw = data::loadRawDay(card.source, stem);
         data::DayEvents d =
             data::dayEvents(raw, threshold(record.s.reference), threshold(record.v.reference), gap);
         if (only == u"V")
@@ -376,7 +376,7 @@ static int commandSummary(const Arguments& a) {
             records += l.result.days;
         }
         // The maxima of the raw seconds, whatever the method: every day tells what they find.
-        data::addEvents(records, card.directory, rise);
+        data::addEvents(records, card.source, rise);
     }
     // Every calendar day of the period, those without both day files as not recorded.
     const QStringList range = a.has("--period") ? a.options.value(QStringLiteral("--period"))

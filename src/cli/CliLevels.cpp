@@ -212,13 +212,14 @@ QByteArray levelsText(const LevelsAsked& r, const QList<Channel>& channels) {
 
 static int commandLevels(const Arguments& a) {
     LevelsAsked r = levelsAsked(a);
-    // A card's folder as given; an archived site's days given back into a folder of the run.
-    QString path = a.positional[0];
+    // A card's folder as given, or the card of the period or of an archived site.
+    const QString path = a.positional[0];
+    data::CardSource source = path;
     std::optional<Card> card;
     QStringList stems{r.stem};
     if (a.has("--period") || path.startsWith(QLatin1String(ArchivePrefix))) {
         card.emplace(cardOf(path, a));
-        path = card->directory;
+        source = card->source;
         if (a.has("--period"))
             stems = selectedStems(*card, a);
     } else {
@@ -238,7 +239,7 @@ static int commandLevels(const Arguments& a) {
                 .toUtf8());
     for (int k = 0; k < stems.size(); ++k) {
         r.stem = stems[k];
-        const data::RawDay day = data::loadRawDay(path, r.stem);
+        const data::RawDay day = data::loadRawDay(source, r.stem);
         QList<Channel> channels;
         if (r.only != u"V")
             channels.append({"S", Cli::tr("noise S"), &day.s});
@@ -383,14 +384,14 @@ int commandRawGraph(const Arguments& a) {
     Card card = cardOf(a.positional[0], a);
     card.readSettings();
     const Loaded l = loadDay(card, stem, data::TimeWindow());
-    data::RawDay day = data::loadRawDay(card.directory, stem);
+    data::RawDay day = data::loadRawDay(card.source, stem);
     if (day.empty())
         throw Failure{day.s.reason + u' ' + day.v.reason};
     // A picture of one channel where the other's file is there but cannot be read would look whole.
     for (const data::RawChannel* c : {&day.s, &day.v})
         if (c->failed())
             throw Failure{c->reason};
-    data::loadDayFileEntries(card.directory, day);
+    data::loadDayFileEntries(card.source, day);
     int references[2] = {0, 0};
     moravel::tryToInt(l.page.items[ReferenceS], references[0]);
     moravel::tryToInt(l.page.items[ReferenceV], references[1]);
@@ -447,7 +448,7 @@ int commandYearGraph(const Arguments& a) {
     const QString last = QStringLiteral("%1").arg(year) + QStringLiteral("1231");
     // Of an archived site the days of the year only.
     const Card card = path.startsWith(QLatin1String(ArchivePrefix)) ? Card(path, first, last) : Card(path);
-    const data::YearInputs in = data::loadYear(card.directory, card.catalogue, year);
+    const data::YearInputs in = data::loadYear(card.source, card.catalogue, year);
     if (in.records.isEmpty() && in.damaged.isEmpty())
         throw Failure{Cli::tr("%1: no day of %2 is there").arg(QDir::toNativeSeparators(path)).arg(year)};
     const data::YearCalendar calendar = data::yearCalendar(year, in.records, in.damaged, judging);

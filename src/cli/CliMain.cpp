@@ -188,6 +188,11 @@ int run(const QStringList& args) {
         for (const QString& line : e.text.split(u'\n'))
             err(QStringLiteral("moravel-cli: ") + line);
         return 1;
+    } catch (const moravel::archive::ArchiveError& e) {
+        // The archive failing under an archived site's read (a stored file damaged, the server gone).
+        for (const QString& line : e.text.split(u'\n'))
+            err(QStringLiteral("moravel-cli: ") + line);
+        return 1;
     } catch (const std::exception& e) {
         err(QStringLiteral("moravel-cli: ") + QString::fromLocal8Bit(e.what()));
         return 1;

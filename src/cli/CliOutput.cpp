@@ -94,7 +94,7 @@ static int commandCsv(const Arguments& a) {
     card.readSettings();
     const QString outDir = QDir::cleanPath(QDir(a.positional[1]).absolutePath());
     csv::ConversionRequest request;
-    request.cardDirectory = card.directory;
+    request.card = card.source;
     request.saveDirectory = outDir;
     QStringList files;
     std::optional<Loaded> loaded;
@@ -103,14 +103,15 @@ static int commandCsv(const Arguments& a) {
             throw Failure{Cli::tr("%1: the card holds no measured day").arg(a.positional[0])};
         request.bulk = true;
         // What is named like a file of the card but is none is said, as check says it.
-        for (const QString& name : platform::listSpecialFiles(card.directory)) {
+        for (const QString& name :
+             card.source.isFolder() ? platform::listSpecialFiles(card.source.folder()) : QStringList()) {
             QString stem, ext;
             data::splitExtension(name, stem, ext);
             if (ext == u".LA" || ext == u".LV" || ext == u".LAC" || ext == u".LVC")
                 err(QStringLiteral("moravel-cli: ") + name + u' ' +
                     Cli::tr("is not a regular file: skipped"));
         }
-        for (const QString& name : platform::listFiles(card.directory)) {
+        for (const QString& name : card.source.names()) {
             QString stem, ext;
             data::splitExtension(name, stem, ext);
             if (ext == u".LA" || ext == u".LV" || ext == u".LAC" || ext == u".LVC")
@@ -129,7 +130,7 @@ static int commandCsv(const Arguments& a) {
             const QString stem = a.value("--day");
             files.append(outDir + u'/' + stem + QStringLiteral(".csv"));
             for (const char* ext : {"LA", "LV"})
-                if (QFileInfo::exists(card.directory + stem + u'.' + QString::fromLatin1(ext)))
+                if (card.source.holds(stem + u'.' + QString::fromLatin1(ext)))
                     files.append(outDir + u'/' + stem + u'_' + QString::fromLatin1(ext) +
                                  QStringLiteral(".csv"));
             files.append(outDir + u'/' + stem + QStringLiteral("_LAC.csv"));
@@ -163,7 +164,7 @@ Command csvCommand() {
 namespace {
 
 // Both raw files of a day, each read once: what could be read is kept in `read` with its hash.
-data::RawDay readRawDayOnce(const QString& directory, const QString& stem,
+data::RawDay readRawDayOnce(const data::CardSource& card, const QString& stem,
                             QList<report::Provenance::File>& read) {
     data::RawDay day;
     day.stem = stem;
@@ -171,7 +172,7 @@ data::RawDay readRawDayOnce(const QString& directory, const QString& stem,
     for (const auto& [channel, extension] :
          {std::pair{&day.s, QStringLiteral(".LA")}, std::pair{&day.v, QStringLiteral(".LV")}}) {
         QByteArray bytes;
-        *channel = data::loadRawChannel(directory, stem + extension, date, &bytes);
+        *channel = data::loadRawChannel(card, stem + extension, date, &bytes);
         if (!channel->empty())
             read.append(
                 {stem + extension,
@@ -296,7 +297,7 @@ data::Compliance reportSummary(const Card& card, const Arguments& a, const Repor
     for (const Loaded& l : loads)
         records += l.result.days;
     for (data::DayRecord& record : records) {
-        const data::RawDay raw = readRawDayOnce(card.directory, record.stem, rawFiles);
+        const data::RawDay raw = readRawDayOnce(card.source, record.stem, rawFiles);
         data::addEvents(record, raw, r.rise);
         for (const data::RawChannel* c : {&raw.s, &raw.v})
             if (c->failed())
@@ -324,7 +325,7 @@ report::Provenance reportProvenance(const Card& card, const Arguments& a, const 
         if (it.key() != u"--overwrite" && it.key() != u"--quiet")
             provenance.options.append(QStringList{it.key()} + it.value());
     const QStringList range = reportRange(a);
-    provenance.listing = dayFileListing(card.directory, range.value(0), range.value(1));
+    provenance.listing = dayFileListing(card.source, range.value(0), range.value(1));
     provenance.settingsFile = card.settingsState;
     provenance.site = card.site;
     QStringList read;
@@ -332,7 +333,7 @@ report::Provenance reportProvenance(const Card& card, const Arguments& a, const 
         read += l.result.filesRead;
     if (card.settingsState == u"read")
         read.append(QStringLiteral("MORVEL.TXT"));
-    provenance.files = report::cardFiles(card.directory, read) + rawFiles;
+    provenance.files = report::cardFiles(card.source, read) + rawFiles;
     return provenance;
 }
 

@@ -88,10 +88,12 @@ struct FileShown {
     QByteArray original;
 };
 
-FileShown readSettingsFile(const QString& path, bool setting) {
+FileShown readSettingsFile(const data::CardSource& card, bool setting) {
+    const QString name = QStringLiteral("MORVEL.TXT");
+    const QString path = card.path(name);
     FileShown f;
     f.entries.weekFlags = QStringLiteral("0000000");
-    f.exists = platform::fileExists(path);
+    f.exists = card.holdsFile(name);
     if (!f.exists) {
         if (!setting)
             throw Failure{
@@ -100,7 +102,7 @@ FileShown readSettingsFile(const QString& path, bool setting) {
     }
     QStringList lines;
     try {
-        f.original = platform::readBytes(path);
+        f.original = card.bytes(name);
         lines = inFile(path, [&] { return platform::decodeLines(f.original); });
     } catch (const DataError& e) {
         throw Failure{fileErrorText(e)};
@@ -205,7 +207,7 @@ void writeSettings(const Card& card, const QString& path, const FileShown& f, co
     callbacks.inputCheck = [](const ItemTexts&) { return QStringList(); }; // checked before
     try {
         const settings::RegisterOutcome outcome = settings::registerSettings(
-            card.directory, f.entries, callbacks, settings::SettingsBase{f.exists, f.original});
+            card.source.folder(), f.entries, callbacks, settings::SettingsBase{f.exists, f.original});
         if (outcome == settings::RegisterOutcome::Changed)
             throw Failure{Cli::tr("%1 changed while it was being edited; nothing was written")
                               .arg(QDir::toNativeSeparators(path))};
@@ -234,8 +236,8 @@ static int commandSettings(const Arguments& a) {
                     "and import the card again")
                 .arg(a.positional[0])};
     const Card card(a.positional[0]);
-    const QString path = settings::settingsFilePath(card.directory);
-    FileShown file = readSettingsFile(path, setting);
+    const QString path = card.source.path(QStringLiteral("MORVEL.TXT"));
+    FileShown file = readSettingsFile(card.source, setting);
     if (!setting) {
         printSettings(file);
         return 0;
@@ -243,7 +245,7 @@ static int commandSettings(const Arguments& a) {
     // Every problem is told before anything is written: the file system, then the entries in the
     // order the settings page checks them.
     QStringList problems;
-    const QString fileSystem = platform::fileSystemName(card.directory);
+    const QString fileSystem = platform::fileSystemName(card.source.folder());
     const bool notFat32Ok = a.has("--not-fat32-ok");
     if (fileSystem != u"FAT32" && !notFat32Ok)
         problems.append(Cli::tr("%1: the file system is %2, and the monitor takes FAT32 cards only "

@@ -460,7 +460,7 @@ void addEvents(DayRecord& day, const RawDay& raw, int rise) {
     }
 }
 
-void addEvents(QList<DayRecord>& days, const QString& card, int rise) {
+void addEvents(QList<DayRecord>& days, const CardSource& card, int rise) {
     for (DayRecord& day : days)
         addEvents(day, loadRawDay(card, day.stem), rise);
 }

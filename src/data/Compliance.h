@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CardSource.h"
 #include "data/Events.h"
 #include "data/Gathering.h"
 #include "data/Levels.h"
@@ -150,11 +151,11 @@ Compliance complianceOf(const QList<DayRecord>& days, const TimeWindow& window, 
                         const QString& first, const QString& last, Method sMethod = Method::Statistic,
                         Method vMethod = Method::Statistic);
 
-// Reads the raw seconds of each day of the card directory and puts their events into the records
+// Reads the raw seconds of each day of the card and puts their events into the records
 // (above each channel's reference less 10 dB, those of noise and vibration that overlap marked as
 // coinciding) and the maxima of each entry's fluctuations (more than `rise` tenths above its L90). A
 // day without a raw file of a channel keeps neither for it.
-void addEvents(QList<DayRecord>& days, const QString& card, int rise = DefaultMaximaRise);
+void addEvents(QList<DayRecord>& days, const CardSource& card, int rise = DefaultMaximaRise);
 void addEvents(DayRecord& day, const RawDay& raw, int rise = DefaultMaximaRise);
 
 // "最大値による判定では基準値を超えています（n区間）"

@@ -172,7 +172,7 @@ void CompliancePage::ReadEvents() {
         QString error;
     };
     m_reading.run<Read>(
-        [days = m_days, card = m_directory]() mutable {
+        [days = m_days, card = m_card]() mutable {
             Read read{std::move(days), QString()};
             try {
                 addEvents(read.days, card);
@@ -255,7 +255,7 @@ void CompliancePage::Show(const QList<DayRecord>& days, const DisplayChoices& ch
     m_window = choices.selection.window;
     m_sLevel = choices.sStat;
     m_vLevel = choices.vStat;
-    m_directory = choices.selection.directory;
+    m_card = choices.selection.card;
     // Every calendar day of the period, those without both day files as not recorded.
     const Selection& s = choices.selection;
     m_first = s.catalogue.value(s.monthMode ? s.first : s.day);

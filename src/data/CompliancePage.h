@@ -94,7 +94,7 @@ private:
     TextRowsModel* m_events = nullptr;
     QList<Event> m_shownEvents; // the events in the list, in its order
     QString m_eventsStem;
-    QString m_directory;       // the card the days come from
+    CardSource m_card;         // the card the days come from
     bool m_eventsRead = false; // the days carry the events of their raw seconds
     bool m_stale = false;      // the figures shown are not those of the days: shown when in sight
     TextRowsModel* m_s = nullptr;

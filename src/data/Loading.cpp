@@ -21,13 +21,6 @@ QString Selection::text(int i) const {
 
 namespace {
 
-QString lacOf(const QString& dir, const QString& stem) {
-    return dir + stem + QStringLiteral(".LAC");
-}
-QString lvcOf(const QString& dir, const QString& stem) {
-    return dir + stem + QStringLiteral(".LVC");
-}
-
 // The messages and the error state of one load as it goes.
 struct Run {
     LoadResult result;
@@ -43,10 +36,10 @@ struct Run {
         result.ok = false;
         return std::move(result);
     }
-    void read(const QString& dir, const QString& stem) {
+    void read(const CardSource& card, const QString& stem) {
         CardData& d = result.data;
         noteRead(stem);
-        if (const auto failure = dataRead(lacOf(dir, stem), lvcOf(dir, stem), d.LAC_Data, d.LVC_Data)) {
+        if (const auto failure = dataRead(card, stem, d.LAC_Data, d.LVC_Data)) {
             message(*failure);
             errorFlag = true;
         } else {
@@ -100,14 +93,15 @@ struct Run {
 
 } // namespace
 
-std::optional<QString> dataRead(const QString& lacPath, const QString& lvcPath, QStringList& lac,
+std::optional<QString> dataRead(const CardSource& card, const QString& stem, QStringList& lac,
                                 QStringList& lvc) {
+    const QString lvcName = stem + QStringLiteral(".LVC");
     try {
-        lac = platform::readLines(lacPath);
-        lvc = platform::readLines(lvcPath);
+        lac = card.lines(stem + QStringLiteral(".LAC"));
+        lvc = card.lines(lvcName);
         return std::nullopt;
     } catch (const std::exception&) {
-        return lvcPath + QStringLiteral("\r\n") + QStringLiteral("データが存在していません");
+        return card.path(lvcName) + QStringLiteral("\r\n") + QStringLiteral("データが存在していません");
     }
 }
 
@@ -122,8 +116,7 @@ HeaderResult initDataView(bool errorFlag, const Selection& selection, QStringLis
         if (!errorFlag && selection.monthMode && selection.first >= 0) {
             // The header shown for a period is that of its first day.
             const QString stem = entryAt(selection.catalogue, selection.first, "日付一覧");
-            if (const auto failure =
-                    dataRead(lacOf(selection.directory, stem), lvcOf(selection.directory, stem), lac, lvc)) {
+            if (const auto failure = dataRead(selection.card, stem, lac, lvc)) {
                 result.messages.append(*failure);
                 result.reset = true;
                 errorFlag = true;
@@ -190,7 +183,7 @@ LoadResult loadDay(const Selection& selection, CardData data) {
     } catch (const std::exception&) {
         return run.fail(corruptDataMessage());
     }
-    run.read(selection.directory, stem);
+    run.read(selection.card, stem);
     if (run.errorFlag)
         return run.failed();
     run.init(selection);
@@ -219,8 +212,8 @@ LoadResult loadPeriod(const Selection& selection, CardData data) {
     QStringList pairs;
     try {
         // The pairs as the directory holds them now, in catalogue order.
-        pairs = catalogueFromNames(platform::listFiles(selection.directory));
-        run.read(selection.directory, entryAt(pairs, 0, "日付一覧"));
+        pairs = catalogueFromNames(selection.card.names());
+        run.read(selection.card, entryAt(pairs, 0, "日付一覧"));
     } catch (const std::exception&) {
         return run.fail(corruptDataMessage());
     }
@@ -232,7 +225,7 @@ LoadResult loadPeriod(const Selection& selection, CardData data) {
             // removed or added since the catalogue was made would pair the rows with other days.
             if (k < 0 || k >= pairs.size() || pairs[k] != selection.catalogue.value(k))
                 return run.fail(corruptDataMessage());
-            run.read(selection.directory, pairs[k]);
+            run.read(selection.card, pairs[k]);
         }
         if (run.errorFlag || !run.gather(selection.window, pairs[k]))
             return run.failed();

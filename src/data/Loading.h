@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Items.h"
+#include "data/CardSource.h"
 #include "data/Compliance.h"
 #include "data/Gathering.h"
 #include "data/ItemPage.h"
@@ -29,7 +30,7 @@ struct CardData {
 // What the main window has selected when it loads: the card directory with its catalogue, the mode
 // with its day or period, and the time window.
 struct Selection {
-    QString directory;     // ends with a path separator
+    CardSource card;       // a card folder ends with a path separator
     QStringList catalogue; // the stems of the measured days, in catalogue order
     bool monthMode = false;
     int day = -1;   // the day of day mode, -1 for none
@@ -78,9 +79,9 @@ struct LoadResult {
     QList<DayRecord> days; // the days gathered, for the compliance summary
 };
 
-// Reads the pair of day files into `lac` and `lvc` (each replaced when its file was read). Returns
-// the message of a failure, which names the .LVC file whichever file failed.
-std::optional<QString> dataRead(const QString& lacPath, const QString& lvcPath, QStringList& lac,
+// Reads the pair of day files of the day `stem` into `lac` and `lvc` (each replaced when its file
+// was read). Returns the message of a failure, which names the .LVC file whichever file failed.
+std::optional<QString> dataRead(const CardSource& card, const QString& stem, QStringList& lac,
                                 QStringList& lvc);
 
 // Checks the header of the loaded pair and reads what the item page shows. In month mode with a

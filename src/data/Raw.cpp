@@ -8,8 +8,6 @@
 #include "data/Levels.h"
 #include "platform/TextFile.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -121,7 +119,7 @@ bool isAsciiLine(QByteArrayView line) {
 } // namespace
 
 QString cardFile(const QString& card, const QString& name) {
-    return card.endsWith(u'/') || card.endsWith(u'\\') ? card + name : card + u'/' + name;
+    return CardSource(card).path(name);
 }
 
 int RawChannel::validSeconds() const {
@@ -152,29 +150,27 @@ RawChannel readRawChannel(const QByteArray& bytes, const QDate& day) {
     return channel;
 }
 
-RawChannel loadRawChannel(const QString& card, const QString& name, const QDate& day, QByteArray* bytes) {
-    const QString path = cardFile(card, name);
+RawChannel loadRawChannel(const CardSource& card, const QString& name, const QDate& day, QByteArray* bytes) {
     RawChannel channel;
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) {
+    if (!card.holds(name)) {
         channel.reason = QStringLiteral("%1 がありません。").arg(name);
         channel.missing = true;
         return channel;
     }
     try {
-        QByteArray read = platform::readBytes(path);
+        QByteArray read = card.bytes(name);
         channel = readRawChannel(read, day);
         if (bytes)
             *bytes = std::move(read);
     } catch (const DataError& e) {
         channel = RawChannel();
-        channel.reason = QDir::toNativeSeparators(path) + QStringLiteral(": ") +
-                         (e.reason().isEmpty() ? oneLine(e.text()) : e.reason());
+        channel.reason =
+            card.shown(name) + QStringLiteral(": ") + (e.reason().isEmpty() ? oneLine(e.text()) : e.reason());
     }
     return channel;
 }
 
-RawDay loadRawDay(const QString& card, const QString& stem) {
+RawDay loadRawDay(const CardSource& card, const QString& stem) {
     RawDay day;
     day.stem = stem;
     const QDate date = QDate::fromString(stem, QStringLiteral("yyyyMMdd"));
@@ -202,12 +198,13 @@ std::vector<std::int16_t> tenMinuteEntries(const QStringList& lines, int stat) {
     return entries;
 }
 
-void loadDayFileEntries(const QString& card, RawDay& day) {
+void loadDayFileEntries(const CardSource& card, RawDay& day) {
     auto load = [&](const QString& extension, int stat) {
-        const QString path = cardFile(card, day.stem + extension);
+        const QString name = day.stem + extension;
         try {
-            if (QFileInfo(path).isFile())
-                return tenMinuteEntries(platform::readLines(path), stat);
+            // Anything else under the name (a folder, a broken link) cannot be read: no entries.
+            if (card.holds(name))
+                return tenMinuteEntries(card.lines(name), stat);
         } catch (const DataError&) {
         }
         return std::vector<std::int16_t>();

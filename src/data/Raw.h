@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CardSource.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -54,10 +56,10 @@ RawChannel readRawChannel(const QByteArray& bytes, const QDate& day);
 // Both raw files of a day of the card (stem + ".LA", stem + ".LV"); a missing or unreadable file
 // gives an empty channel with its reason ("20210301.LA がありません。", or the file's path and the
 // system's reason), not a failure of the day.
-RawDay loadRawDay(const QString& card, const QString& stem);
+RawDay loadRawDay(const CardSource& card, const QString& stem);
 // One raw file `name` of the card as loadRawDay reads it; `bytes`, where given, receives the file's
 // bytes as they were read.
-RawChannel loadRawChannel(const QString& card, const QString& name, const QDate& day,
+RawChannel loadRawChannel(const CardSource& card, const QString& name, const QDate& day,
                           QByteArray* bytes = nullptr);
 
 // The level `stat` (a LevelStat) of the ten-minute entries of a day file's lines, in tenths of a
@@ -65,7 +67,7 @@ RawChannel loadRawChannel(const QString& card, const QString& name, const QDate&
 std::vector<std::int16_t> tenMinuteEntries(const QStringList& lines, int stat);
 
 // The entries of both day files of `day` (stem + ".LAC", stem + ".LVC"), as RawDay keeps them.
-void loadDayFileEntries(const QString& card, RawDay& day);
+void loadDayFileEntries(const CardSource& card, RawDay& day);
 
 // The statistics of the valid seconds of [first, last) of a channel, in tenths of a decibel. L_N:
 // the n valid samples sorted from the highest to the lowest, L_N is the sample at position

@@ -98,14 +98,14 @@ QList<int> complianceYears(const Compliance& judged) {
     return catalogueYears(stems);
 }
 
-YearInputs loadDays(const QString& directory, const QStringList& stems,
+YearInputs loadDays(const CardSource& card, const QStringList& stems,
                     const std::function<bool()>& cancelled) {
     YearInputs in;
     for (const QString& stem : stems) {
         if (cancelled && cancelled())
             break;
         Selection selection;
-        selection.directory = platform::withSeparator(directory);
+        selection.card = card.isFolder() ? CardSource(platform::withSeparator(card.folder())) : card;
         selection.catalogue = {stem};
         selection.day = 0;
         try {
@@ -115,7 +115,7 @@ YearInputs loadDays(const QString& directory, const QStringList& stems,
                 continue;
             }
             DayRecord& record = result.days.first();
-            addEvents(record, loadRawDay(selection.directory, stem), DefaultMaximaRise);
+            addEvents(record, loadRawDay(selection.card, stem), DefaultMaximaRise);
             in.records.append(std::move(record));
         } catch (const DataError&) {
             in.damaged.append(stem);
@@ -124,14 +124,14 @@ YearInputs loadDays(const QString& directory, const QStringList& stems,
     return in;
 }
 
-YearInputs loadYear(const QString& directory, const QStringList& catalogue, int year,
+YearInputs loadYear(const CardSource& card, const QStringList& catalogue, int year,
                     const std::function<bool()>& cancelled) {
     const QString prefix = QString::number(year);
     QStringList stems;
     for (const QString& stem : catalogue)
         if (stem.startsWith(prefix))
             stems.append(stem);
-    return loadDays(directory, stems, cancelled);
+    return loadDays(card, stems, cancelled);
 }
 
 QList<int> catalogueYears(const QStringList& catalogue) {

@@ -59,11 +59,11 @@ struct YearInputs {
     QList<DayRecord> records;
     QStringList damaged;
 };
-YearInputs loadYear(const QString& directory, const QStringList& catalogue, int year,
+YearInputs loadYear(const CardSource& card, const QStringList& catalogue, int year,
                     const std::function<bool()>& cancelled = {});
 
-// The same for the days `stems` (yyyymmdd) of a card folder.
-YearInputs loadDays(const QString& directory, const QStringList& stems,
+// The same for the days `stems` (yyyymmdd) of a card.
+YearInputs loadDays(const CardSource& card, const QStringList& stems,
                     const std::function<bool()>& cancelled = {});
 
 // The years a catalogue of day stems covers, in order.

@@ -5,7 +5,6 @@
 #include "platform/Files.h"
 #include "platform/TextFile.h"
 
-#include <QFileInfo>
 #include <QThreadPool>
 #include <deque>
 #include <future>
@@ -18,7 +17,7 @@ ConversionRequest conversionRequest(const data::DisplayChoices& choices, const d
                                     const data::CardData& data) {
     const data::Selection& selection = choices.selection;
     ConversionRequest in;
-    in.cardDirectory = selection.directory;
+    in.card = selection.card;
     in.dayMode = !selection.monthMode;
     if (selection.day >= 0 && selection.day < selection.catalogue.size())
         in.dayStem = selection.catalogue[selection.day];
@@ -43,21 +42,22 @@ QString saveFailedMessage() {
 
 namespace {
 
-QString extensionOf(const QString& path) {
+QString extensionOf(const QString& name) {
     QString stem, ext;
-    data::splitExtension(QFileInfo(path).fileName(), stem, ext);
+    data::splitExtension(name, stem, ext);
     return ext;
 }
 
-QString stemOf(const QString& path) {
+QString stemOf(const QString& name) {
     QString stem, ext;
-    data::splitExtension(QFileInfo(path).fileName(), stem, ext);
+    data::splitExtension(name, stem, ext);
     return stem;
 }
 
 using Sink = std::function<void(QByteArrayView)>;
-// Reads a file and hands its CSV to the sink, in one piece or in chunks.
-using Converter = std::function<void(const QString& path, const Sink& sink)>;
+// Reads a file of the card and hands its CSV to the sink, in one piece or in chunks; `scratch` is a
+// buffer to read into, used again from file to file.
+using Converter = std::function<void(const QString& name, QByteArray& scratch, const Sink& sink)>;
 
 class Run {
 public:
@@ -105,8 +105,8 @@ private:
     int bulkFileCount() const {
         int total = 0;
         try {
-            for (const QString& path : sortedListing(m_in.cardDirectory)) {
-                const QString ext = extensionOf(path);
+            for (const QString& name : sortedNames(m_in.card)) {
+                const QString ext = extensionOf(name);
                 total += ext == u".LA" || ext == u".LV" || ext == u".LAC" || ext == u".LVC";
             }
         } catch (const DataError&) {
@@ -114,12 +114,12 @@ private:
         return total;
     }
 
-    void progress(const QString& path) {
+    void progress(const QString& name) {
         if (m_progressDone < 0)
             return;
         ++m_progressDone;
         if (m_call.progressStep)
-            m_call.progressStep(QFileInfo(path).fileName(), m_progressDone);
+            m_call.progressStep(name, m_progressDone);
     }
 
     void finishProgress() {
@@ -154,29 +154,28 @@ private:
     // ---- day files ----
 
     void csvLac() {
-        const QString stem = selectedStem();
-        const QString path = m_in.cardDirectory + stem + QStringLiteral(".LAC");
-        const QStringList lines = platform::readLines(path);
-        save(stem + QStringLiteral("_LAC.csv"),
-             inFile(path, [&] { return summaryCsv(lines, Headings::Noise); }));
+        const QString name = selectedStem() + QStringLiteral(".LAC");
+        const QStringList lines = m_in.card.lines(name);
+        save(stemOf(name) + QStringLiteral("_LAC.csv"),
+             inFile(m_in.card.path(name), [&] { return summaryCsv(lines, Headings::Noise); }));
     }
 
     void csvLvc() {
-        const QString stem = selectedStem();
-        const QString path = m_in.cardDirectory + stem + QStringLiteral(".LVC");
-        const QStringList lines = platform::readLines(path);
-        save(stem + QStringLiteral("_LVC.csv"),
-             inFile(path, [&] { return summaryCsv(lines, Headings::Vibration); }));
+        const QString name = selectedStem() + QStringLiteral(".LVC");
+        const QStringList lines = m_in.card.lines(name);
+        save(stemOf(name) + QStringLiteral("_LVC.csv"),
+             inFile(m_in.card.path(name), [&] { return summaryCsv(lines, Headings::Vibration); }));
     }
 
     void saveFile() {
         if (m_in.dayMode) {
             const QString stem = selectedStem();
-            const QString lacPath = m_in.cardDirectory + stem + QStringLiteral(".LAC");
-            const QString lvcPath = m_in.cardDirectory + stem + QStringLiteral(".LVC");
-            const QStringList lac = platform::readLines(lacPath);
-            const QStringList lvc = platform::readLines(lvcPath);
-            save(stem + QStringLiteral(".csv"), combinedCsv(lac, lvc, lacPath, lvcPath));
+            const QString lacName = stem + QStringLiteral(".LAC");
+            const QString lvcName = stem + QStringLiteral(".LVC");
+            const QStringList lac = m_in.card.lines(lacName);
+            const QStringList lvc = m_in.card.lines(lvcName);
+            save(stem + QStringLiteral(".csv"),
+                 combinedCsv(lac, lvc, m_in.card.path(lacName), m_in.card.path(lvcName)));
             return;
         }
         if (!m_in.firstText || !m_in.lastText)
@@ -187,23 +186,24 @@ private:
 
     void allCsvLac() {
         reporting([this] {
-            QStringList paths;
-            for (const QString& path : sortedListing(m_in.cardDirectory)) {
-                const QString ext = extensionOf(path);
+            QStringList names;
+            for (const QString& name : sortedNames(m_in.card)) {
+                const QString ext = extensionOf(name);
                 if (ext == u".LAC" || ext == u".LVC")
-                    paths.append(path);
+                    names.append(name);
             }
+            const data::CardSource& card = m_in.card;
             convertFiles(
-                paths,
-                [](const QString& path, const Sink& sink) {
-                    const bool noise = extensionOf(path) == u".LAC";
-                    const QStringList lines = platform::readLines(path);
-                    sink(inFile(path, [&] {
+                names,
+                [&card](const QString& name, QByteArray&, const Sink& sink) {
+                    const bool noise = extensionOf(name) == u".LAC";
+                    const QStringList lines = card.lines(name);
+                    sink(inFile(card.path(name), [&] {
                         return summaryCsv(lines, noise ? Headings::Noise : Headings::Vibration);
                     }));
                 },
-                [](const QString& path) {
-                    return stemOf(path) + (extensionOf(path) == u".LAC" ? QStringLiteral("_LAC.csv")
+                [](const QString& name) {
+                    return stemOf(name) + (extensionOf(name) == u".LAC" ? QStringLiteral("_LAC.csv")
                                                                         : QStringLiteral("_LVC.csv"));
                 });
         });
@@ -213,27 +213,27 @@ private:
 
     // The raw files of the card's listing that the filter takes.
     void convertRaw(const std::function<bool(const QString&)>& wanted) {
-        QStringList paths;
-        for (const QString& path : sortedListing(m_in.cardDirectory))
-            if (wanted(path))
-                paths.append(path);
+        QStringList names;
+        for (const QString& name : sortedNames(m_in.card))
+            if (wanted(name))
+                names.append(name);
+        const data::CardSource& card = m_in.card;
         convertFiles(
-            paths,
-            [](const QString& path, const Sink& sink) {
-                const QByteArray bytes = platform::readBytes(path);
-                inFile(path, [&] { rawCsvStream(bytes, sink); });
+            names,
+            [&card](const QString& name, QByteArray& bytes, const Sink& sink) {
+                card.read(name, bytes);
+                inFile(card.path(name), [&] { rawCsvStream(bytes, sink); });
             },
-            [](const QString& path) {
-                return stemOf(path) +
-                       (extensionOf(path) == u".LA" ? QStringLiteral("_LA.csv") : QStringLiteral("_LV.csv"));
+            [](const QString& name) {
+                return stemOf(name) +
+                       (extensionOf(name) == u".LA" ? QStringLiteral("_LA.csv") : QStringLiteral("_LV.csv"));
             });
     }
 
     void csvLaLv() {
         reporting([this] {
             const QString stem = selectedStem(); // no day selected: a failure of the routine
-            convertRaw([stem](const QString& path) {
-                const QString name = QFileInfo(path).fileName();
+            convertRaw([stem](const QString& name) {
                 return name == stem + QStringLiteral(".LA") || name == stem + QStringLiteral(".LV");
             });
         });
@@ -250,38 +250,42 @@ private:
 
     // ---- the files of a routine ----
 
-    void convertFiles(const QStringList& paths, const Converter& convert,
+    void convertFiles(const QStringList& names, const Converter& convert,
                       const std::function<QString(const QString&)>& outputName) {
         // The next files are read and converted in memory on other threads while this one is asked
         // about and written. Files are written one at a time, in file order, each beside its target
         // and renamed into place: the run writes what a conversion one file after the other writes,
         // with one temporary file at most. A failed conversion stops the run before its file's
         // question, a failed write after it (and not at all when the answer is No).
-        // The files' bytes go into buffers that are used again from file to file: a new buffer for
-        // every file of megabytes would cost more in the memory's page faults than the conversion.
+        // The files' bytes and their CSV go into buffers that are used again from file to file: a
+        // new buffer for every file of megabytes would cost more in the memory's page faults than the
+        // conversion (under Wine, every such buffer is memory of its own from the system).
+        struct Pair {
+            QByteArray read, csv;
+        };
         struct Buffers {
             std::mutex mutex;
-            std::vector<QByteArray> free;
+            std::vector<Pair> free;
         } buffers;
-        auto prepare = [convert, &buffers](const QString& path) {
-            QByteArray csv;
+        auto prepare = [convert, &buffers](const QString& name) {
+            Pair pair;
             {
                 const std::lock_guard<std::mutex> lock(buffers.mutex);
                 if (!buffers.free.empty()) {
-                    csv = std::move(buffers.free.back());
+                    pair = std::move(buffers.free.back());
                     buffers.free.pop_back();
                 }
             }
-            csv.resize(0);
-            convert(path, [&](QByteArrayView chunk) { csv.append(chunk); });
-            return csv;
+            pair.csv.resize(0);
+            convert(name, pair.read, [&](QByteArrayView chunk) { pair.csv.append(chunk); });
+            return pair;
         };
-        auto giveBack = [&buffers](QByteArray&& csv) {
+        auto giveBack = [&buffers](Pair&& pair) {
             const std::lock_guard<std::mutex> lock(buffers.mutex);
-            buffers.free.push_back(std::move(csv));
+            buffers.free.push_back(std::move(pair));
         };
         constexpr int Ahead = 2;
-        std::deque<std::future<QByteArray>> ahead;
+        std::deque<std::future<Pair>> ahead;
         // Two threads for the whole run rather than one for every file: on Windows (and more so under
         // Wine) a new thread costs milliseconds, every loaded library being told of it. The pool
         // waits for its tasks before the buffers they use go.
@@ -289,12 +293,12 @@ private:
         pool.setMaxThreadCount(Ahead);
         int started = 0;
         auto startMore = [&] {
-            while (started < paths.size() && ahead.size() < Ahead) {
-                auto promise = std::make_shared<std::promise<QByteArray>>();
+            while (started < names.size() && ahead.size() < Ahead) {
+                auto promise = std::make_shared<std::promise<Pair>>();
                 ahead.push_back(promise->get_future());
-                pool.start([promise, &prepare, path = paths[started]] {
+                pool.start([promise, &prepare, name = names[started]] {
                     try {
-                        promise->set_value(prepare(path));
+                        promise->set_value(prepare(name));
                     } catch (...) {
                         promise->set_exception(std::current_exception());
                     }
@@ -306,19 +310,19 @@ private:
         // The output folder is listed once: a name it does not hold is written without looking it
         // up again (on Wine a look-up of a missing name reads the whole folder, file after file).
         platform::FolderNames present(m_in.saveDirectory);
-        for (int k = 0; k < paths.size(); ++k) {
-            progress(paths[k]);
-            QByteArray csv = ahead.front().get();
+        for (int k = 0; k < names.size(); ++k) {
+            progress(names[k]);
+            Pair done = ahead.front().get();
             ahead.pop_front();
             startMore();
-            const QString name = outputName(paths[k]);
+            const QString name = outputName(names[k]);
             const QString file = target(name);
             if (!present.mayHold(name)) {
-                platform::writeNewFileAtomically(file, csv);
+                platform::writeNewFileAtomically(file, done.csv);
                 present.add(name);
             } else if (!platform::fileExists(file) || mayReplace(file))
-                platform::writeFileAtomically(file, csv);
-            giveBack(std::move(csv));
+                platform::writeFileAtomically(file, done.csv);
+            giveBack(std::move(done));
         }
     }
 

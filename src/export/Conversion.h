@@ -13,7 +13,7 @@ namespace moravel::csv {
 // What a conversion run converts and where to: the main window's selection at the moment the run
 // starts and the export window's save directory.
 struct ConversionRequest {
-    QString cardDirectory; // ends with a path separator
+    data::CardSource card; // a card folder ends with a path separator
     QString saveDirectory;
     bool bulk = false; // every file of the card instead of the selection
     bool dayMode = true;

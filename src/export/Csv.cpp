@@ -668,13 +668,10 @@ void fileListSort(QStringList& paths) {
     });
 }
 
-QStringList sortedListing(const QString& directory) {
-    const QString dir = platform::withSeparator(directory);
-    QStringList paths;
-    for (const QString& name : platform::listFiles(directory))
-        paths.append(dir + name);
-    fileListSort(paths);
-    return paths;
+QStringList sortedNames(const data::CardSource& card) {
+    QStringList names = card.names();
+    fileListSort(names);
+    return names;
 }
 
 bool saveCsv(const QString& path, const QByteArray& bytes,

@@ -92,9 +92,9 @@ QByteArray complianceCsv(const data::Compliance& compliance);
 // The events of days as CSV: one row per event, noise before vibration, in time order.
 QByteArray eventsCsv(const QList<data::DayEvents>& days);
 
-// The names of the files directly in a directory as full paths, sorted as text ignoring case.
-// Throws DataError when the directory cannot be listed.
-QStringList sortedListing(const QString& directory);
+// The names of the files of a card, sorted as text ignoring case. Throws DataError when a card
+// folder cannot be listed.
+QStringList sortedNames(const data::CardSource& card);
 void fileListSort(QStringList& paths);
 
 // The save step: asks before replacing an existing file (`mayReplace` returns whether to write) and

@@ -88,7 +88,7 @@ void TimeHistoryPage::showCard(const data::CardView& view) {
     }
     // The page reads the seconds itself when it is shown: here it only learns the days.
     TimeHistorySource source;
-    source.card = QDir::fromNativeSeparators(selection.directory);
+    source.card = selection.card;
     source.period = selection.monthMode;
     for (int i = first; i <= last; ++i) {
         source.stems.append(selection.catalogue[i]);
@@ -197,7 +197,7 @@ void TimeHistoryPage::clear(const QString& why) {
 void TimeHistoryPage::startLoading() {
     m_wanted = false;
     m_loading = true;
-    const QString card = m_source.card;
+    const data::CardSource card = m_source.card;
     const QString stem = m_source.stems[m_index];
     // The card may be slow (a network mount): the day is read beside the user-interface thread,
     // which goes on drawing and answering meanwhile. A later day or clear() cancels the reading.
@@ -530,8 +530,8 @@ void TimeHistoryPage::saveSelectionAsCsv() {
     const QDate date = QDate::fromString(stem, QStringLiteral("yyyyMMdd"));
     QStringList written;
     for (const char* extension : {".LA", ".LV"}) {
-        const QString source = data::cardFile(m_source.card, stem + QLatin1String(extension));
-        if (!QFileInfo(source).isFile())
+        const QString source = stem + QLatin1String(extension);
+        if (!m_source.card.holdsFile(source))
             continue;
         const QString name =
             QStringLiteral("%1_%2-%3_%4.csv")
@@ -547,7 +547,7 @@ void TimeHistoryPage::saveSelectionAsCsv() {
         }
         try {
             platform::writeFileAtomically(
-                target, csv::rawIntervalCsv(platform::readBytes(source), date, s.first, s.last));
+                target, csv::rawIntervalCsv(m_source.card.bytes(source), date, s.first, s.last));
         } catch (const DataError& e) {
             dialogs().information(this, e.text());
             return;

@@ -19,7 +19,7 @@ namespace moravel::graph {
 
 // The days the page 時間変化 may show: the day of day mode, or the days of a period.
 struct TimeHistorySource {
-    QString card;                                   // the card directory
+    data::CardSource card;                          // the card folder or an archived site
     QStringList stems;                              // the days (yyyymmdd), first to last
     QStringList dayTexts;                           // their texts, yyyy年mm月dd日
     bool period = false;                            // the days of a period rather than one day

@@ -86,14 +86,14 @@ QString programName() {
     return QStringLiteral("Moravel ") + platform::versionText();
 }
 
-QList<Provenance::File> cardFiles(const QString& directory, const QStringList& names) {
+QList<Provenance::File> cardFiles(const data::CardSource& card, const QStringList& names) {
     QList<Provenance::File> files;
     QStringList seen;
     for (const QString& name : names) {
         if (seen.contains(name))
             continue;
         seen.append(name);
-        const QByteArray bytes = platform::readBytes(directory + name);
+        const QByteArray bytes = card.bytes(name);
         files.append(
             {name, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())});
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CardSource.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPainter>
@@ -41,9 +43,9 @@ struct Provenance {
 // "..", no control character. A record naming anything else is not read.
 bool isPlainCardName(const QString& name);
 
-// The SHA-256 of every file of a card directory (ending with a path separator) named in `names`, in
-// that order, each once. Throws DataError when one cannot be read.
-QList<Provenance::File> cardFiles(const QString& directory, const QStringList& names);
+// The SHA-256 of every file of a card named in `names`, in that order, each once. Throws DataError
+// when one cannot be read.
+QList<Provenance::File> cardFiles(const data::CardSource& card, const QStringList& names);
 
 // The program and version as the report names itself: "Moravel 1.0.1.6".
 QString programName();

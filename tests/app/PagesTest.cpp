@@ -42,7 +42,7 @@ protected:
     // The choices of a day or a period of the card, as the window has them at start-up.
     DisplayChoices choices(bool month) const {
         moravel::data::Selection s;
-        s.directory = dir;
+        s.card = dir;
         s.catalogue = moravel::data::catalogueFromNames(moravel::platform::listFiles(dir));
         s.monthMode = month;
         s.day = month ? -1 : 1;

@@ -82,13 +82,13 @@ protected:
     // A day's record as loading the folder's files gives it, its maxima and events included.
     static moravel::data::DayRecord loaded(const QString& dir, const QString& day) {
         moravel::data::Selection s;
-        s.directory = moravel::platform::withSeparator(dir);
+        s.card = moravel::platform::withSeparator(dir);
         s.catalogue = {day};
         s.day = 0;
         moravel::data::LoadResult r = moravel::data::loadDay(s, {});
         EXPECT_TRUE(r.ok && r.days.size() == 1) << day.toStdString();
         moravel::data::DayRecord record = r.days.value(0);
-        moravel::data::addEvents(record, moravel::data::loadRawDay(s.directory, day));
+        moravel::data::addEvents(record, moravel::data::loadRawDay(s.card, day));
         return record;
     }
     // The archive's records of a period, each against the one the folder's files give.

@@ -272,6 +272,41 @@ TEST_P(CliArchive, APeriodOfAnArchivedSiteMayBeLongerThanACardsMonth) {
     EXPECT_EQ(c.code, 0) << c.err.toStdString();
 }
 
+TEST_P(CliArchive, AnArchivedSiteIsReadWhereItIsWithoutAFolderToGiveItBackInto) {
+    const QString a = card(QStringLiteral("a"), 1, 3);
+    ASSERT_EQ(run({"archive", "import", a, "--quiet"}).code, 0);
+    // No temporary folder to be had (a full or missing temporary disk): the site's files are read
+    // from the archive as each is needed, and what they give is what the card gives.
+    const QString none = path(QStringLiteral("no such folder"));
+    const QMap<QString, QString> noTemporaryFolder{{"TMPDIR", none}, {"TMP", none}, {"TEMP", none}};
+    const QString archived = QStringLiteral("archive:") + site;
+    for (const QStringList& command :
+         {QStringList{"events", "--day", "20240402", "--format", "csv"},
+          QStringList{"levels", "--day", "20240402", "--step", "10min", "--format", "csv"},
+          QStringList{"summary", "--period", "20240401", "20240403", "--maxima-rise", "6"}}) {
+        QStringList fromArchive = command, fromCard = command;
+        fromArchive.insert(1, archived);
+        fromCard.insert(1, a);
+        const auto x = cli(fromArchive + QStringList{"--archive", archive->location()}, QStringLiteral("C"),
+                           noTemporaryFolder);
+        EXPECT_EQ(x.code, 0) << x.err.toStdString();
+        EXPECT_EQ(x.out, cli(fromCard).out) << command.join(u' ').toStdString();
+    }
+    const auto x = cli({"csv", archived, path(QStringLiteral("x")), "--day", "20240402", "--quiet",
+                        "--archive", archive->location()},
+                       QStringLiteral("C"), noTemporaryFolder);
+    ASSERT_EQ(x.code, 0) << x.err.toStdString();
+    ASSERT_EQ(cli({"csv", a, path(QStringLiteral("y")), "--day", "20240402", "--quiet"}).code, 0);
+    const QStringList written = QDir(path(QStringLiteral("y"))).entryList(QDir::Files);
+    EXPECT_EQ(written, QStringList({"20240402.csv", "20240402_LA.csv", "20240402_LAC.csv", "20240402_LV.csv",
+                                    "20240402_LVC.csv"}));
+    EXPECT_EQ(QDir(path(QStringLiteral("x"))).entryList(QDir::Files), written);
+    for (const QString& name : written)
+        EXPECT_EQ(moravel::test::readBytes(path(QStringLiteral("x/")) + name),
+                  moravel::test::readBytes(path(QStringLiteral("y/")) + name))
+            << name.toStdString();
+}
+
 TEST_P(CliArchive, ASummaryOfTheSiteIsJudgedFromWhatTheArchiveKeptWithoutGivingBackAFile) {
     const QString a = card(QStringLiteral("a"), 1, 12);
     ASSERT_EQ(run({"archive", "import", a, "--quiet"}).code, 0);

@@ -1,6 +1,7 @@
 #pragma once
 // Runs moravel-cli as a script would, in English unless a language is given.
 
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -13,11 +14,15 @@ struct CliResult {
     QString out, err;
 };
 
-inline CliResult cli(const QStringList& args, const QString& language = QStringLiteral("C")) {
+// `more` sets variables of the environment beside the language.
+inline CliResult cli(const QStringList& args, const QString& language = QStringLiteral("C"),
+                     const QMap<QString, QString>& more = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("LANG"), language);
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        env.insert(it.key(), it.value());
     // A program that could not be started says nothing and "exits" with 0: under Wine on a busy
     // machine a start now and then fails, so it is tried again, and a run that never started or
     // never ended is reported as such, never as a silent success.
