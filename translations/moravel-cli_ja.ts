@@ -901,10 +901,6 @@ those methods exceed and the method chosen does not.
         <translation>--archive: アドレスにパスワードが含まれています。このコンピューターのどのユーザーもプロセスの一覧で読めてしまいます: パスワードは ~/.pgpass、PGPASSFILE が指すファイル、またはサービスファイルに書いてください</translation>
     </message>
     <message>
-        <source>no temporary directory to read the archived site in: %1</source>
-        <translation>アーカイブの現場を読み込む一時ディレクトリがありません: %1</translation>
-    </message>
-    <message>
         <source>kept in the archive</source>
         <translation>アーカイブに保管</translation>
     </message>
