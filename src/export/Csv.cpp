@@ -14,6 +14,10 @@
 #include <cstring>
 #include <functional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace moravel::csv {
 
 QStringList headingRows(Headings headings) {
@@ -380,14 +384,62 @@ inline bool blankByte(char c) {
     return static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 32;
 }
 
-bool containsST(const char* p, qsizetype n) {
-    const char* end = p + n;
-    while (const char* s = static_cast<const char*>(std::memchr(p, 'S', static_cast<size_t>(end - p)))) {
-        if (s + 1 < end && s[1] == 'T')
-            return true;
-        p = s + 1;
+// The first byte from p on that a raw line's conversion must look at: a line end (CR, LF), a
+// quote, a NUL, an S (of "ST"), or a byte outside ASCII; end if there is none. Sixteen bytes at a
+// time where the processor has SSE2 (every x86-64): a raw line of a minute is some 380 bytes, and
+// the C library under some systems searches a byte at a time.
+const char* nextNotable(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i s = _mm_set1_epi8('S');
+    while (end - p >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf)),
+                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, nul)),
+                                      _mm_cmpeq_epi8(x, s)));
+        // The byte's own top bit marks one outside ASCII.
+        const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit) | _mm_movemask_epi8(x));
+        if (bits)
+            return p + __builtin_ctz(bits);
+        p += 16;
     }
-    return false;
+#endif
+    for (; p < end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\r' || c == '\n' || c == '"' || c == 0 || c == 'S' || c >= 0x80)
+            return p;
+    }
+    return end;
+}
+
+// What one pass over a raw line finds: where it ends and what its bytes hold.
+struct RawLineScan {
+    const char* end;   // its CR, LF or the end of the bytes
+    bool ascii = true; // no byte outside ASCII
+    bool plain = true; // no quote and no NUL
+    bool st = false;   // holds "ST"
+};
+
+RawLineScan scanRawLine(const char* p, const char* end) {
+    RawLineScan scan;
+    for (;;) {
+        p = nextNotable(p, end);
+        if (p == end || *p == '\r' || *p == '\n')
+            break;
+        if (*p == 'S')
+            scan.st = scan.st || (p + 1 < end && p[1] == 'T');
+        else if (*p == '"' || *p == '\0')
+            scan.plain = false;
+        else
+            scan.ascii = false;
+        ++p;
+    }
+    scan.end = p;
+    return scan;
 }
 
 // Bytes that end a field: the blanks and the comma.
@@ -404,12 +456,10 @@ const FieldEnds& fieldEnds() {
     return ends;
 }
 
-// A data line of plain ASCII without quotes and without NUL, its rows written straight from its
-// bytes: the fields are found by the comma rule as the splitter finds them, one at a time.
-// Returns false for a line it does not take (the caller converts it the general way).
-bool simpleRawLine(QByteArray& bytes, const char* s, qsizetype n) {
-    if (std::memchr(s, '"', static_cast<size_t>(n)) || std::memchr(s, '\0', static_cast<size_t>(n)))
-        return false;
+// A data line of plain ASCII without quotes and without NUL (the caller has made sure), its rows
+// written straight from its bytes: the fields are found by the comma rule as the splitter finds
+// them, one at a time.
+void simpleRawLine(QByteArray& bytes, const char* s, qsizetype n) {
     qsizetype p = 0;
     const bool* ends = fieldEnds().at;
     // The field at p: [begin, end); p moves past its separator. Returns whether another field
@@ -434,13 +484,13 @@ bool simpleRawLine(QByteArray& bytes, const char* s, qsizetype n) {
     while (p < n && blankByte(s[p]))
         ++p;
     if (p >= n)
-        return true; // no field
+        return; // no field
     qsizetype b0, e0, b1, e1;
     if (!next(b0, e0) || !next(b1, e1))
-        return true; // fewer than three fields
+        return; // fewer than three fields
     Stamp stamp;
     if (!readLineStamp(QByteArrayView(s + b0, e0 - b0), QByteArrayView(s + b1, e1 - b1), stamp))
-        return true; // an unreadable date or time drops the line's samples
+        return; // an unreadable date or time drops the line's samples
     char text[19];
     stamp.writeAscii(text);
     // Room for every row the rest of the line can hold; cut to what was written at the end.
@@ -465,7 +515,6 @@ bool simpleRawLine(QByteArray& bytes, const char* s, qsizetype n) {
         out += 2;
     }
     bytes.resize(out - bytes.constData());
-    return true;
 }
 
 } // namespace
@@ -491,13 +540,16 @@ void rawCsvStream(const QByteArray& bytes, const std::function<void(QByteArrayVi
     const char* d = bytes.constData();
     const qsizetype n = bytes.size();
     int index = 0;
-    // Lines of plain ASCII are converted as bytes, any other line as the text it decodes to.
-    auto line = [&](qsizetype start, qsizetype end) {
+    // Lines of plain ASCII are converted as bytes, any other line as the text it decodes to; a
+    // data line (a time in it, no "ST") without quotes or NUL straight from its bytes.
+    auto line = [&](qsizetype start, const RawLineScan& scan) {
+        const qsizetype end = scan.end - d;
         const QByteArrayView bytesOfLine(d + start, end - start);
-        if (isAscii(bytesOfLine)) {
-            const bool data = std::memchr(d + start, ':', static_cast<size_t>(end - start)) &&
-                              !containsST(d + start, end - start);
-            if (!data || !simpleRawLine(out.bytes(), d + start, end - start))
+        if (scan.ascii) {
+            const bool data = !scan.st && std::memchr(d + start, ':', static_cast<size_t>(end - start));
+            if (data && scan.plain)
+                simpleRawLine(out.bytes(), d + start, end - start);
+            else
                 rawLine(bytesOfLine, index, byteFields, out,
                         [&] { return QString::fromLatin1(bytesOfLine); });
         } else {
@@ -511,24 +563,15 @@ void rawCsvStream(const QByteArray& bytes, const std::function<void(QByteArrayVi
         }
     };
     // Lines end at CR LF, CR or LF, as decodeLines reads them.
+    const char* const last = d + n;
     qsizetype start = 0;
     while (start < n) {
-        const char* lf =
-            static_cast<const char*>(std::memchr(d + start, '\n', static_cast<size_t>(n - start)));
-        const qsizetype lfAt = lf ? lf - d : n;
-        const char* cr =
-            static_cast<const char*>(std::memchr(d + start, '\r', static_cast<size_t>(lfAt - start)));
-        if (cr) {
-            const qsizetype crAt = cr - d;
-            line(start, crAt);
-            start = crAt + 1 < n && d[crAt + 1] == '\n' ? crAt + 2 : crAt + 1;
-        } else if (lf) {
-            line(start, lfAt);
-            start = lfAt + 1;
-        } else {
-            line(start, n);
-            start = n;
-        }
+        const RawLineScan scan = scanRawLine(d + start, last);
+        line(start, scan);
+        const char* next = scan.end;
+        if (next < last)
+            next += *next == '\r' && next + 1 < last && next[1] == '\n' ? 2 : 1;
+        start = next - d;
     }
     if (!out.bytes().isEmpty())
         sink(out.bytes());

@@ -179,9 +179,10 @@ FileBytes readRegularFile(const QString& path, qint64 limit, QByteArray buffer) 
             CloseHandle(file);
             return out;
         }
-        if (n == 0)
-            break;
         have += n;
+        // A disk file's read comes short only at its end: no second read to be told so.
+        if (n < want)
+            break;
     }
     CloseHandle(file);
     out.bytes.resize(static_cast<qsizetype>(have));

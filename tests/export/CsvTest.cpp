@@ -228,6 +228,10 @@ TEST(RawCsv, FromBytesAsFromLines) {
         QByteArray(
             "2021/03/01 10:00,1, \r\n2021/03/01 10:00,1,\r\n 2021/03/01  10:00 ,,2 3\r\n2021/03/01 10:00\r\n"
             "2021/03/01 10:00,\r\n2021/03/01,10:00,9\n\n2021/03/01 9:5 , 7"),
+        // "ST" across the sixteenth byte, a quote and a byte outside ASCII far into long lines.
+        QByteArray(
+            "2021/03/01 10:0ST,1,2\r\n2021/03/01 10:00,1,2,3,4,5,6,7,8,\"9\",10\r\n"
+            "2021/03/01 10:00,1,2,3,4,5,6,7,\x81\x40,9\r\n2021/03/01 10:00,1,2,3,4,5,6,7,8,9,10,11,12"),
         QByteArray(),
     };
     for (const QByteArray& bytes : cases)
