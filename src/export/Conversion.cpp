@@ -54,10 +54,9 @@ QString stemOf(const QString& name) {
     return stem;
 }
 
-using Sink = std::function<void(QByteArrayView)>;
-// Reads a file of the card and hands its CSV to the sink, in one piece or in chunks; `scratch` is a
-// buffer to read into, used again from file to file.
-using Converter = std::function<void(const QString& name, QByteArray& scratch, const Sink& sink)>;
+// Reads a file of the card and appends its CSV to `csv` (empty); `scratch` is a buffer to read
+// into. Both are used again from file to file.
+using Converter = std::function<void(const QString& name, QByteArray& scratch, QByteArray& csv)>;
 
 class Run {
 public:
@@ -195,10 +194,10 @@ private:
             const data::CardSource& card = m_in.card;
             convertFiles(
                 names,
-                [&card](const QString& name, QByteArray&, const Sink& sink) {
+                [&card](const QString& name, QByteArray&, QByteArray& csv) {
                     const bool noise = extensionOf(name) == u".LAC";
                     const QStringList lines = card.lines(name);
-                    sink(inFile(card.path(name), [&] {
+                    csv.append(inFile(card.path(name), [&] {
                         return summaryCsv(lines, noise ? Headings::Noise : Headings::Vibration);
                     }));
                 },
@@ -220,9 +219,9 @@ private:
         const data::CardSource& card = m_in.card;
         convertFiles(
             names,
-            [&card](const QString& name, QByteArray& bytes, const Sink& sink) {
+            [&card](const QString& name, QByteArray& bytes, QByteArray& csv) {
                 card.read(name, bytes);
-                inFile(card.path(name), [&] { rawCsvStream(bytes, sink); });
+                inFile(card.path(name), [&] { rawCsvAppend(bytes, csv); });
             },
             [](const QString& name) {
                 return stemOf(name) +
@@ -277,7 +276,7 @@ private:
                 }
             }
             pair.csv.resize(0);
-            convert(name, pair.read, [&](QByteArrayView chunk) { pair.csv.append(chunk); });
+            convert(name, pair.read, pair.csv);
             return pair;
         };
         auto giveBack = [&buffers](Pair&& pair) {

@@ -522,19 +522,22 @@ void simpleRawLine(QByteArray& bytes, const char* s, qsizetype n) {
 QByteArray rawCsvFromBytes(const QByteArray& bytes) {
     QByteArray all;
     all.reserve(bytes.size() * 5);
-    rawCsvStream(bytes, [&](QByteArrayView chunk) { all.append(chunk); });
+    rawCsvAppend(bytes, all);
     return all;
 }
 
-void rawCsvStream(const QByteArray& bytes, const std::function<void(QByteArrayView)>& sink) {
+namespace {
+
+// The rows of a raw file's conversion appended to `out`; where `chunk` is above 0, handed to the
+// sink and taken out of `out` whenever it holds that many bytes, and what is left at the end.
+void rawCsvInto(const QByteArray& bytes, CsvText& out, qsizetype chunk,
+                const std::function<void(QByteArrayView)>& sink) {
     if (platform::hasByteOrderMark(bytes)) {
-        sink(rawCsv(platform::decodeLines(bytes)));
+        out.bytes().append(rawCsv(platform::decodeLines(bytes)));
+        if (chunk > 0)
+            sink(out.bytes());
         return;
     }
-    // The rows go out in chunks small enough to stay in the processor's cache until written.
-    constexpr qsizetype Chunk = 256 * 1024;
-    CsvText out;
-    out.bytes().reserve(Chunk + 64 * 1024);
     ByteFieldSplitter byteFields;
     FieldSplitter textFields;
     const char* d = bytes.constData();
@@ -557,7 +560,7 @@ void rawCsvStream(const QByteArray& bytes, const std::function<void(QByteArrayVi
             rawLine(QStringView(text), index, textFields, out, [&] { return text; });
         }
         ++index;
-        if (out.bytes().size() >= Chunk) {
+        if (chunk > 0 && out.bytes().size() >= chunk) {
             sink(out.bytes());
             out.bytes().resize(0);
         }
@@ -573,8 +576,31 @@ void rawCsvStream(const QByteArray& bytes, const std::function<void(QByteArrayVi
             next += *next == '\r' && next + 1 < last && next[1] == '\n' ? 2 : 1;
         start = next - d;
     }
-    if (!out.bytes().isEmpty())
+    if (chunk > 0 && !out.bytes().isEmpty())
         sink(out.bytes());
+}
+
+} // namespace
+
+void rawCsvAppend(const QByteArray& bytes, QByteArray& csv) {
+    // Written into the caller's buffer, whose memory is used again from file to file.
+    CsvText out;
+    out.bytes() = std::move(csv);
+    try {
+        rawCsvInto(bytes, out, 0, {});
+    } catch (...) {
+        csv = std::move(out.bytes());
+        throw;
+    }
+    csv = std::move(out.bytes());
+}
+
+void rawCsvStream(const QByteArray& bytes, const std::function<void(QByteArrayView)>& sink) {
+    // The rows go out in chunks small enough to stay in the processor's cache until written.
+    constexpr qsizetype Chunk = 256 * 1024;
+    CsvText out;
+    out.bytes().reserve(Chunk + 64 * 1024);
+    rawCsvInto(bytes, out, Chunk, sink);
 }
 
 QByteArray rawIntervalCsv(const QByteArray& bytes, const QDate& day, int first, int last) {

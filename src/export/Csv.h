@@ -70,6 +70,8 @@ QByteArray rawCsv(const QStringList& lines);
 QByteArray rawCsvFromBytes(const QByteArray& bytes);
 // The same, handed out in chunks as it is made.
 void rawCsvStream(const QByteArray& bytes, const std::function<void(QByteArrayView)>& sink);
+// The same, appended to `csv` (whose memory is used again where it has room).
+void rawCsvAppend(const QByteArray& bytes, QByteArray& csv);
 
 // The rows of a raw level file's conversion that fall in the seconds [first, last) of `day`, with
 // the rows of its header: the CSV of an interval marked on the time history.
