@@ -340,12 +340,20 @@ int Archive::requireSchema() {
 }
 
 QByteArray Archive::content(const QString& sha256) {
+    return unpackContent(sha256, packedContent(sha256));
+}
+
+Archive::Packed Archive::packedContent(const QString& sha256) {
     const QList<Row> rows =
         m_db->query(QStringLiteral("SELECT size, packed FROM contents WHERE sha256 = ?"), {sha256});
     if (rows.isEmpty())
         throw ArchiveError{
             QCoreApplication::translate("Archive", "%1: the stored file %2 is missing").arg(name(), sha256)};
-    const std::optional<QByteArray> bytes = unpack(rows[0][1].toByteArray(), rows[0][0].toLongLong());
+    return {rows[0][0].toLongLong(), rows[0][1].toByteArray()};
+}
+
+QByteArray Archive::unpackContent(const QString& sha256, const Packed& packed) const {
+    const std::optional<QByteArray> bytes = unpack(packed.bytes, packed.size);
     if (!bytes || sha256Hex(*bytes) != sha256)
         throw ArchiveError{
             QCoreApplication::translate("Archive", "%1: the stored file %2 is damaged").arg(name(), sha256)};
@@ -368,7 +376,7 @@ Archive::DayFacts Archive::dayFacts(const QString& directory, const QString& day
         facts.lac = platform::readLines(QDir(directory).filePath(day + ".LAC"));
         facts.lvc = platform::readLines(QDir(directory).filePath(day + ".LVC"));
         data::Selection selection;
-        selection.card = platform::withSeparator(directory);
+        selection.card = directory;
         selection.catalogue = {day};
         selection.day = 0;
         data::LoadResult result = data::loadDay(selection, {});

@@ -150,6 +150,14 @@ public:
     QList<ShownFile> shownFiles(const QString& site, const QString& from, const QString& to, bool raw = true);
     // A stored file's bytes, checked against their SHA-256; throws where it is missing or damaged.
     QByteArray content(const QString& sha256);
+    // The same in two steps: the stored form, read from the archive (throws where it is missing),
+    // and its bytes made from it, which asks nothing of the archive (throws where it is damaged).
+    struct Packed {
+        qint64 size = 0;
+        QByteArray bytes;
+    };
+    Packed packedContent(const QString& sha256);
+    QByteArray unpackContent(const QString& sha256, const Packed& packed) const;
     QList<Conflict> conflicts(const QString& site);
     // Which version of a conflicting day stands: "older" keeps the shown one, "newer" shows the one
     // that conflicted; the other is set aside, never deleted.

@@ -18,8 +18,14 @@ void SiteStore::read(const QString& name, QByteArray& bytes) const {
     if (sha256.isEmpty())
         throw DataError(shown(name) + QStringLiteral("\r\nを読み込めません。"), shown(name),
                         QStringLiteral("not in the archive"));
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    bytes = m_archive->content(sha256);
+    // The connection is one, and asked in turn; the file is unpacked and checked beside the
+    // other threads' reads.
+    Archive::Packed packed;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        packed = m_archive->packedContent(sha256);
+    }
+    bytes = m_archive->unpackContent(sha256, packed);
 }
 
 } // namespace moravel::archive

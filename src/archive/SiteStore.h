@@ -32,7 +32,7 @@ public:
     QString sha256(const QString& name) const { return m_sha256.value(name); }
 
 private:
-    mutable std::mutex m_mutex; // one connection, read from the loaders' threads in turn
+    mutable std::mutex m_mutex; // one connection, asked from the loaders' threads in turn
     std::unique_ptr<Archive> m_archive;
     QString m_prefix;
     QStringList m_names;

@@ -182,8 +182,7 @@ QStringList fileProblems(const Card& card, const QString& cardArgument, QStringL
     QStringList special;
     try {
         names = card.source.names();
-        if (card.source.isFolder())
-            special = platform::listSpecialFiles(card.source.folder());
+        special = card.source.specialNames();
     } catch (const DataError&) {
         throw invalidDrive(cardArgument);
     }

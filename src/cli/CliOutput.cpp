@@ -103,8 +103,7 @@ static int commandCsv(const Arguments& a) {
             throw Failure{Cli::tr("%1: the card holds no measured day").arg(a.positional[0])};
         request.bulk = true;
         // What is named like a file of the card but is none is said, as check says it.
-        for (const QString& name :
-             card.source.isFolder() ? platform::listSpecialFiles(card.source.folder()) : QStringList()) {
+        for (const QString& name : card.source.specialNames()) {
             QString stem, ext;
             data::splitExtension(name, stem, ext);
             if (ext == u".LA" || ext == u".LV" || ext == u".LAC" || ext == u".LVC")

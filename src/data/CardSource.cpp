@@ -17,6 +17,10 @@ QStringList CardSource::names() const {
     return m_store ? m_store->names() : platform::listFiles(m_folder);
 }
 
+QStringList CardSource::specialNames() const {
+    return m_store ? QStringList() : platform::listSpecialFiles(m_folder);
+}
+
 bool CardSource::holds(const QString& name) const {
     if (m_store)
         return m_store->holds(name);

@@ -38,6 +38,9 @@ public:
     // The names of the regular files it holds, in no order. Throws DataError where a folder cannot
     // be listed.
     QStringList names() const;
+    // What else a folder holds beside its regular files (folders, named pipes, devices, broken
+    // links), in order; nothing for a store, which holds files only.
+    QStringList specialNames() const;
     // Whether anything stands under the name (in a folder also a broken link or a folder).
     bool holds(const QString& name) const;
     // Whether something other than a folder stands under the name (in a folder a link to a file, or

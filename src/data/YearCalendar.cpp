@@ -4,7 +4,6 @@
 #include "data/Loading.h"
 #include "data/LongPeriod.h"
 #include "data/Raw.h"
-#include "platform/Files.h"
 
 #include <algorithm>
 
@@ -105,7 +104,7 @@ YearInputs loadDays(const CardSource& card, const QStringList& stems,
         if (cancelled && cancelled())
             break;
         Selection selection;
-        selection.card = card.isFolder() ? CardSource(platform::withSeparator(card.folder())) : card;
+        selection.card = card;
         selection.catalogue = {stem};
         selection.day = 0;
         try {
