@@ -1,5 +1,6 @@
 #include "archive/Packing.h"
 
+#include <memory>
 #include <zstd.h>
 
 namespace moravel::archive {
@@ -9,13 +10,30 @@ namespace {
 // Level 3, zstd's default: the raw seconds shrink about fourfold at several hundred MB a second.
 constexpr int Level = 3;
 
+// A context of each kind for each thread, used again from call to call: making one costs zstd
+// allocating and clearing hundreds of kilobytes, more than packing or unpacking a day's record.
+ZSTD_CCtx* compressing() {
+    static thread_local const std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> context(ZSTD_createCCtx(),
+                                                                                         ZSTD_freeCCtx);
+    return context.get();
+}
+
+ZSTD_DCtx* decompressing() {
+    static thread_local const std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(),
+                                                                                         ZSTD_freeDCtx);
+    return context.get();
+}
+
 } // namespace
 
 QByteArray pack(const QByteArray& bytes) {
     QByteArray packed(static_cast<qsizetype>(ZSTD_compressBound(static_cast<size_t>(bytes.size()))),
                       Qt::Uninitialized);
-    const size_t n = ZSTD_compress(packed.data(), static_cast<size_t>(packed.size()), bytes.constData(),
-                                   static_cast<size_t>(bytes.size()), Level);
+    ZSTD_CCtx* context = compressing();
+    if (!context)
+        return {};
+    const size_t n = ZSTD_compressCCtx(context, packed.data(), static_cast<size_t>(packed.size()),
+                                       bytes.constData(), static_cast<size_t>(bytes.size()), Level);
     if (ZSTD_isError(n))
         return {};
     packed.truncate(static_cast<qsizetype>(n));
@@ -28,8 +46,11 @@ std::optional<QByteArray> unpack(const QByteArray& packed, qint64 size) {
     if (size < 0 || recorded != static_cast<unsigned long long>(size))
         return std::nullopt;
     QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    const size_t n = ZSTD_decompress(bytes.data(), static_cast<size_t>(bytes.size()), packed.constData(),
-                                     static_cast<size_t>(packed.size()));
+    ZSTD_DCtx* context = decompressing();
+    if (!context)
+        return std::nullopt;
+    const size_t n = ZSTD_decompressDCtx(context, bytes.data(), static_cast<size_t>(bytes.size()),
+                                         packed.constData(), static_cast<size_t>(packed.size()));
     if (ZSTD_isError(n) || n != static_cast<size_t>(size))
         return std::nullopt;
     return bytes;
