@@ -1,6 +1,7 @@
 #include "archive/Packing.h"
 
-#include <memory>
+#include <mutex>
+#include <vector>
 #include <zstd.h>
 
 namespace moravel::archive {
@@ -10,18 +11,71 @@ namespace {
 // Level 3, zstd's default: the raw seconds shrink about fourfold at several hundred MB a second.
 constexpr int Level = 3;
 
-// A context of each kind for each thread, used again from call to call: making one costs zstd
-// allocating and clearing hundreds of kilobytes, more than packing or unpacking a day's record.
-ZSTD_CCtx* compressing() {
-    static thread_local const std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> context(ZSTD_createCCtx(),
-                                                                                         ZSTD_freeCCtx);
-    return context.get();
+// Contexts of each kind, used again from call to call: making one costs zstd allocating and clearing
+// hundreds of kilobytes, more than packing or unpacking a day's record. A call takes one that is free
+// (or makes one) and gives it back; they go when the program ends. (Not one per thread: a destructor
+// run as a thread ends is not safe in every runtime the program is built for.)
+template <typename Context> class Contexts {
+public:
+    using Make = Context* (*)();
+    using Free = size_t (*)(Context*);
+    Contexts(Make make, Free free) : m_make(make), m_free(free) {}
+    ~Contexts() {
+        for (Context* c : m_idle)
+            m_free(c);
+    }
+    Contexts(const Contexts&) = delete;
+    Contexts& operator=(const Contexts&) = delete;
+
+    // One context for the caller's use, given back when it goes.
+    class Lease {
+    public:
+        Lease(Contexts& owner, Context* context) : m_owner(owner), m_context(context) {}
+        ~Lease() {
+            if (m_context)
+                m_owner.giveBack(m_context);
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        Context* get() const { return m_context; }
+
+    private:
+        Contexts& m_owner;
+        Context* m_context;
+    };
+
+    Lease take() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_idle.empty()) {
+                Context* c = m_idle.back();
+                m_idle.pop_back();
+                return Lease(*this, c);
+            }
+        }
+        return Lease(*this, m_make());
+    }
+
+private:
+    void giveBack(Context* c) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_idle.push_back(c);
+    }
+
+    Make m_make;
+    Free m_free;
+    std::mutex m_mutex;
+    std::vector<Context*> m_idle;
+};
+
+Contexts<ZSTD_CCtx>& compressing() {
+    static Contexts<ZSTD_CCtx> contexts(ZSTD_createCCtx, ZSTD_freeCCtx);
+    return contexts;
 }
 
-ZSTD_DCtx* decompressing() {
-    static thread_local const std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(),
-                                                                                         ZSTD_freeDCtx);
-    return context.get();
+Contexts<ZSTD_DCtx>& decompressing() {
+    static Contexts<ZSTD_DCtx> contexts(ZSTD_createDCtx, ZSTD_freeDCtx);
+    return contexts;
 }
 
 } // namespace
@@ -29,10 +83,10 @@ ZSTD_DCtx* decompressing() {
 QByteArray pack(const QByteArray& bytes) {
     QByteArray packed(static_cast<qsizetype>(ZSTD_compressBound(static_cast<size_t>(bytes.size()))),
                       Qt::Uninitialized);
-    ZSTD_CCtx* context = compressing();
-    if (!context)
+    const auto context = compressing().take();
+    if (!context.get())
         return {};
-    const size_t n = ZSTD_compressCCtx(context, packed.data(), static_cast<size_t>(packed.size()),
+    const size_t n = ZSTD_compressCCtx(context.get(), packed.data(), static_cast<size_t>(packed.size()),
                                        bytes.constData(), static_cast<size_t>(bytes.size()), Level);
     if (ZSTD_isError(n))
         return {};
@@ -46,10 +100,10 @@ std::optional<QByteArray> unpack(const QByteArray& packed, qint64 size) {
     if (size < 0 || recorded != static_cast<unsigned long long>(size))
         return std::nullopt;
     QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    ZSTD_DCtx* context = decompressing();
-    if (!context)
+    const auto context = decompressing().take();
+    if (!context.get())
         return std::nullopt;
-    const size_t n = ZSTD_decompressDCtx(context, bytes.data(), static_cast<size_t>(bytes.size()),
+    const size_t n = ZSTD_decompressDCtx(context.get(), bytes.data(), static_cast<size_t>(bytes.size()),
                                          packed.constData(), static_cast<size_t>(packed.size()));
     if (ZSTD_isError(n) || n != static_cast<size_t>(size))
         return std::nullopt;
