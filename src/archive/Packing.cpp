@@ -13,17 +13,14 @@ constexpr int Level = 3;
 
 // Contexts of each kind, used again from call to call: making one costs zstd allocating and clearing
 // hundreds of kilobytes, more than packing or unpacking a day's record. A call takes one that is free
-// (or makes one) and gives it back; they go when the program ends. (Not one per thread: a destructor
-// run as a thread ends is not safe in every runtime the program is built for.)
+// (or makes one) and gives it back. (Not one per thread: a destructor run as a thread ends is not safe
+// in every runtime the program is built for.) The lists are never destroyed: a thread of the window
+// still unpacking as the program ends gives its context back into a list that is still there.
 template <typename Context> class Contexts {
 public:
     using Make = Context* (*)();
-    using Free = size_t (*)(Context*);
-    Contexts(Make make, Free free) : m_make(make), m_free(free) {}
-    ~Contexts() {
-        for (Context* c : m_idle)
-            m_free(c);
-    }
+    explicit Contexts(Make make) : m_make(make) {}
+    ~Contexts() = delete;
     Contexts(const Contexts&) = delete;
     Contexts& operator=(const Contexts&) = delete;
 
@@ -63,19 +60,18 @@ private:
     }
 
     Make m_make;
-    Free m_free;
     std::mutex m_mutex;
     std::vector<Context*> m_idle;
 };
 
 Contexts<ZSTD_CCtx>& compressing() {
-    static Contexts<ZSTD_CCtx> contexts(ZSTD_createCCtx, ZSTD_freeCCtx);
-    return contexts;
+    static auto* const contexts = new Contexts<ZSTD_CCtx>(ZSTD_createCCtx);
+    return *contexts;
 }
 
 Contexts<ZSTD_DCtx>& decompressing() {
-    static Contexts<ZSTD_DCtx> contexts(ZSTD_createDCtx, ZSTD_freeDCtx);
-    return contexts;
+    static auto* const contexts = new Contexts<ZSTD_DCtx>(ZSTD_createDCtx);
+    return *contexts;
 }
 
 } // namespace
