@@ -5,6 +5,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QtEndian>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -41,6 +42,19 @@ template <typename T> bool readArray(QDataStream& in, std::vector<T>& values, qu
     values.resize(n);
     qFromLittleEndian<T>(little.data(), static_cast<qsizetype>(n), values.data());
     return true;
+}
+
+// A level of tenths as a double, t / 10.0 to the bit: looked up for the levels a monitor measures, a
+// division being the dearest step of reading a year of records.
+constexpr int TabledTenths = 2048;
+const std::array<double, TabledTenths>& tenthsTable() {
+    static const std::array<double, TabledTenths> table = [] {
+        std::array<double, TabledTenths> t{};
+        for (int i = 0; i < TabledTenths; ++i)
+            t[static_cast<size_t>(i)] = i / 10.0;
+        return t;
+    }();
+    return table;
 }
 
 bool writeChannel(QDataStream& out, const data::DayRecord::Channel& c) {
@@ -85,7 +99,8 @@ bool writeChannel(QDataStream& out, const data::DayRecord::Channel& c) {
         // The maxima are seconds of a raw file: tenths that fit 16 bits, at most 600 an entry.
         std::vector<quint16> counts;
         std::vector<qint16> maxima;
-        for (const std::vector<int>& entry : *c.maxima) {
+        for (size_t slot = 0; slot < data::SlotsPerDay; ++slot) {
+            const data::EntryMaxima::Entry entry = (*c.maxima)[slot];
             if (entry.size() > data::SecondsPerSlot)
                 return false;
             counts.push_back(static_cast<quint16>(entry.size()));
@@ -118,10 +133,13 @@ bool readChannel(QDataStream& in, data::DayRecord::Channel& c) {
     in >> own;
     qsizetype nextOwn = 0;
     size_t i = 0;
+    const std::array<double, TabledTenths>& table = tenthsTable();
     for (auto& stat : c.values)
         for (double& v : stat) {
             const qint16 t = tenths[i++];
-            if (t == NoLevel)
+            if (t >= 0 && t < TabledTenths)
+                v = table[static_cast<size_t>(t)];
+            else if (t == NoLevel)
                 v = std::numeric_limits<double>::quiet_NaN();
             else if (t != OwnDouble)
                 v = t / 10.0;
@@ -162,12 +180,12 @@ bool readChannel(QDataStream& in, data::DayRecord::Channel& c) {
             !readArray(in, maxima, 86400u))
             return false;
         data::EntryMaxima m;
+        m.reserve(maxima.size());
         size_t at = 0;
         for (size_t slot = 0; slot < counts.size(); ++slot) {
             if (counts[slot] > maxima.size() - at)
                 return false;
-            m[slot].assign(maxima.begin() + static_cast<std::ptrdiff_t>(at),
-                           maxima.begin() + static_cast<std::ptrdiff_t>(at + counts[slot]));
+            m.append(slot, maxima.data() + at, maxima.data() + at + counts[slot]);
             at += counts[slot];
         }
         if (at != maxima.size())

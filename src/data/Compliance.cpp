@@ -98,7 +98,7 @@ std::array<double, SlotsPerDay> maximaValues(const EntryMaxima& maxima, Method m
     std::array<double, SlotsPerDay> values;
     std::vector<int> sorted;
     for (int slot = 0; slot < SlotsPerDay; ++slot) {
-        const std::vector<int>& p = maxima[static_cast<size_t>(slot)];
+        const EntryMaxima::Entry p = maxima[static_cast<size_t>(slot)];
         const int n = static_cast<int>(p.size());
         if (n == 0) {
             values[static_cast<size_t>(slot)] = std::nan("");

@@ -118,6 +118,45 @@ std::optional<int> l90Of(const RawChannel& channel, int first, int last, std::ve
 
 } // namespace
 
+void EntryMaxima::append(size_t slot, int maximum) {
+    if (slot < m_filling || (slot > m_filling && m_count[slot] != 0)) {
+        std::vector<int> entry = (*this)[slot].toVector();
+        entry.push_back(maximum);
+        set(slot, entry);
+        return;
+    }
+    if (m_count[slot] == 0)
+        m_first[slot] = static_cast<quint32>(m_values.size());
+    m_values.push_back(maximum);
+    ++m_count[slot];
+    m_filling = slot;
+}
+
+void EntryMaxima::set(size_t slot, const std::vector<int>& maxima) {
+    // Built again in order, the entry replaced.
+    EntryMaxima built;
+    built.reserve(m_values.size() + maxima.size());
+    for (size_t s = 0; s < SlotsPerDay; ++s) {
+        if (s == slot) {
+            for (const int m : maxima)
+                built.append(s, m);
+        } else {
+            for (const int m : (*this)[s])
+                built.append(s, m);
+        }
+    }
+    *this = std::move(built);
+}
+
+bool EntryMaxima::operator==(const EntryMaxima& o) const {
+    for (size_t s = 0; s < SlotsPerDay; ++s) {
+        const Entry a = (*this)[s], b = o[s];
+        if (!std::equal(a.begin(), a.end(), b.begin(), b.end()))
+            return false;
+    }
+    return true;
+}
+
 EntryMaxima entryMaxima(const RawChannel& channel, int rise) {
     EntryMaxima maxima;
     if (channel.empty())
@@ -130,7 +169,7 @@ EntryMaxima entryMaxima(const RawChannel& channel, int rise) {
         if (!l90)
             continue;
         const int above = *l90 + rise;
-        std::vector<int>& out = maxima[static_cast<size_t>(slot)];
+        const auto entry = static_cast<size_t>(slot);
         int peak = -1;
         bool inside = false;
         for (int s = first; s < last; ++s) {
@@ -141,11 +180,11 @@ EntryMaxima entryMaxima(const RawChannel& channel, int rise) {
                 continue;
             }
             if (inside)
-                out.push_back(peak);
+                maxima.append(entry, peak);
             inside = false;
         }
         if (inside)
-            out.push_back(peak);
+            maxima.append(entry, peak);
     }
     return maxima;
 }

@@ -43,7 +43,54 @@ void markCoinciding(QList<Event>& s, QList<Event>& v);
 // 10 dB above the background, the margin at which the background no longer changes a reading: with
 // less, the second-to-second wobble of a steady level makes fluctuations of its own.
 constexpr int DefaultMaximaRise = 100; // 10 dB
-using EntryMaxima = std::array<std::vector<int>, SlotsPerDay>;
+// The maxima of each ten-minute entry of a day, tenths of a decibel, kept entry after entry in one
+// block: a year of days holds some hundred thousand entries, too many to allocate one by one.
+class EntryMaxima {
+public:
+    // The maxima of one entry, in time order.
+    struct Entry {
+        const int* first = nullptr;
+        const int* last = nullptr;
+        const int* begin() const { return first; }
+        const int* end() const { return last; }
+        size_t size() const { return static_cast<size_t>(last - first); }
+        bool empty() const { return first == last; }
+        std::vector<int> toVector() const { return std::vector<int>(first, last); }
+    };
+    Entry operator[](size_t slot) const {
+        const int* at = m_values.data() + m_first[slot];
+        return {at, at + m_count[slot]};
+    }
+    // Adds a maximum to the entry `slot`: cheapest when entries are filled in order.
+    void append(size_t slot, int maximum);
+    // Adds the maxima [first, last) to the entry `slot`.
+    template <typename T> void append(size_t slot, const T* first, const T* last) {
+        if (first == last)
+            return;
+        if (slot < m_filling || (slot > m_filling && m_count[slot] != 0)) {
+            for (; first != last; ++first)
+                append(slot, int(*first));
+            return;
+        }
+        if (m_count[slot] == 0)
+            m_first[slot] = static_cast<quint32>(m_values.size());
+        m_values.insert(m_values.end(), first, last);
+        m_count[slot] += static_cast<quint32>(last - first);
+        m_filling = slot;
+    }
+    // Replaces the maxima of the entry `slot`.
+    void set(size_t slot, const std::vector<int>& maxima);
+    void reserve(size_t maxima) { m_values.reserve(maxima); }
+    // How many maxima all entries hold.
+    size_t total() const { return m_values.size(); }
+    bool operator==(const EntryMaxima& o) const;
+    bool operator!=(const EntryMaxima& o) const { return !(*this == o); }
+
+private:
+    std::vector<int> m_values;
+    std::array<quint32, SlotsPerDay> m_first{}, m_count{};
+    size_t m_filling = 0; // the entry maxima are appended to without moving others
+};
 // The maxima of the fluctuations of every ten-minute entry of a channel, in time order, tenths of a
 // decibel; none for an entry without valid seconds or without a fluctuation.
 EntryMaxima entryMaxima(const RawChannel& channel, int rise = DefaultMaximaRise);

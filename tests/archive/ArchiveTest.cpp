@@ -461,8 +461,8 @@ TEST(ArchiveRecords, AKeptRecordGivesBackEveryNumberBitForBit) {
     r.s.events = QList<moravel::data::Event>{{3600, 3725, 905, 3700, 871, 1080, true},
                                              {86399, 86400, 0, 86399, 0, 0, false}};
     moravel::data::EntryMaxima maxima;
-    maxima[0] = {903, 881};
-    maxima[143] = {-5, 32767};
+    maxima.set(0, {903, 881});
+    maxima.set(143, {-5, 32767});
     r.s.maxima = maxima;
     r.v.reference = std::nullopt;
     r.v.referenceLine = QStringLiteral("V-ALA,abc");
@@ -487,7 +487,7 @@ TEST(ArchiveRecords, AKeptRecordGivesBackEveryNumberBitForBit) {
     unread.v.rawError = QStringLiteral("/card/20240403.LV: Permission denied");
     EXPECT_FALSE(moravel::archive::recordBytes(unread));
     DayRecord beyond = r;
-    (*beyond.s.maxima)[1] = {40000};
+    beyond.s.maxima->set(1, {40000});
     EXPECT_FALSE(moravel::archive::recordBytes(beyond));
 }
 

@@ -91,8 +91,8 @@ TEST(Judging, TheMaximaOfEveryFluctuationOfAnEntry) {
     impacts.push_back({38400, {500}});
     const RawChannel c = quietWith(impacts);
     const EntryMaxima maxima = entryMaxima(c);
-    EXPECT_EQ(maxima[60], (std::vector<int>{720, 720, 720, 720, 900, 720, 720, 720, 720, 720}));
-    EXPECT_EQ(maxima[61], (std::vector<int>{700, 700, 710}));
+    EXPECT_EQ(maxima[60].toVector(), (std::vector<int>{720, 720, 720, 720, 900, 720, 720, 720, 720, 720}));
+    EXPECT_EQ(maxima[61].toVector(), (std::vector<int>{700, 700, 710}));
     EXPECT_TRUE(maxima[62].empty());
     EXPECT_EQ(maxima[63].size(), 25u);
     EXPECT_TRUE(maxima[64].empty());
@@ -106,8 +106,8 @@ TEST(Judging, TheMaximaOfEveryFluctuationOfAnEntry) {
     EXPECT_DOUBLE_EQ(mean[63], 72.0);
     EXPECT_DOUBLE_EQ(upper[63], 83.0); // 25 maxima: the second highest
     // Rising more than 35 dB, only the 90 dB impact is a fluctuation; more than 5 dB, 45.1 dB is one.
-    EXPECT_EQ(entryMaxima(quietWith({{38400, {451}}}), 50)[64], std::vector<int>{451});
-    EXPECT_EQ(entryMaxima(c, 350)[60], std::vector<int>{900});
+    EXPECT_EQ(entryMaxima(quietWith({{38400, {451}}}), 50)[64].toVector(), std::vector<int>{451});
+    EXPECT_EQ(entryMaxima(c, 350)[60].toVector(), std::vector<int>{900});
     // An entry with one impact is judged by it.
     EXPECT_DOUBLE_EQ(maximaValues(entryMaxima(quietWith({{36100, {812}}})), Method::MaximaMean)[60], 81.2);
     EXPECT_TRUE(entryMaxima(RawChannel())[60].empty());
@@ -117,6 +117,34 @@ TEST(Judging, TheMaximaOfEveryFluctuationOfAnEntry) {
     EXPECT_EQ(practiceMethods(true), (QList<Method>{Method::Statistic, Method::MaximaMean}));
     EXPECT_EQ(practiceMethods(false),
               (QList<Method>{Method::Statistic, Method::MaximaMean, Method::Maxima90}));
+}
+
+// The maxima of a day are kept in one block: an entry set or added to out of order moves the
+// entries after it and leaves every other as it was.
+TEST(Judging, EntryMaximaSetInAnyOrderKeepEveryEntry) {
+    EntryMaxima m;
+    m.append(5, 700);
+    m.append(5, 710);
+    m.append(9, 650);
+    m.set(2, {800, 801, 802}); // before both
+    m.append(5, 720);          // an entry in the middle grows
+    m.set(9, {});              // and the last is emptied
+    m.append(143, 900);
+    m.append(0, 1);
+    EXPECT_EQ(m[0].toVector(), std::vector<int>{1});
+    EXPECT_EQ(m[2].toVector(), (std::vector<int>{800, 801, 802}));
+    EXPECT_EQ(m[5].toVector(), (std::vector<int>{700, 710, 720}));
+    EXPECT_TRUE(m[9].empty());
+    EXPECT_EQ(m[143].toVector(), std::vector<int>{900});
+    EXPECT_EQ(m.total(), 8u);
+    // Equal by their entries, however they were filled.
+    EntryMaxima inOrder;
+    for (const auto& [slot, maximum] : std::vector<std::pair<size_t, int>>{
+             {0, 1}, {2, 800}, {2, 801}, {2, 802}, {5, 700}, {5, 710}, {5, 720}, {143, 900}})
+        inOrder.append(slot, maximum);
+    EXPECT_EQ(m, inOrder);
+    inOrder.set(143, {901});
+    EXPECT_NE(m, inOrder);
 }
 
 TEST(Judging, TenImpactsAreJudgedByTheMeanOfTheirMaxima) {

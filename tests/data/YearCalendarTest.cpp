@@ -23,7 +23,7 @@ DayRecord::Channel channel(double value, double peak, int reference, int maximum
         stat[48] = peak;
     if (maximum > 0) {
         EntryMaxima maxima;
-        maxima[48] = {maximum, maximum};
+        maxima.set(48, {maximum, maximum});
         c.maxima = maxima;
         c.events = QList<Event>();
     }
@@ -182,7 +182,7 @@ TEST(LongPeriod, AMaximaMethodJudgesTheEntriesByTheirMaxima) {
     judging.vMethod = Method::MaximaMean;
     DayRecord::Channel v = windowChannel(55.0, 64.0, 75);
     EntryMaxima maxima;
-    maxima[30] = {700, 801}; // the mean 75.05 → 75.1 (half away from zero), above 75
+    maxima.set(30, {700, 801}); // the mean 75.05 → 75.1 (half away from zero), above 75
     v.maxima = maxima;
     v.events = QList<Event>();
     const QList<DayRecord> records = {
