@@ -140,16 +140,22 @@ void DayRecordsOfTheCard(benchmark::State& state) {
 }
 
 // The compliance summary of every day of a site, judged from the records the archive at `where`
-// keeps (as `summary archive:SITE --period FIRST LAST --format csv`, without starting the program).
-void summaryOfTheSite(benchmark::State& state, const QString& where) {
+// keeps (as `summary archive:SITE --period FIRST LAST --format csv`, without starting the program):
+// the archive opened for each summary as a command opens it, or once, as a program that keeps it open
+// would.
+void summaryOfTheSite(benchmark::State& state, const QString& where, bool openedOnce = false) {
     const QString card = benchCard();
     const QStringList days = data::catalogueFromNames(platform::listFiles(card));
     archive::Archive::open(archive::locate(where), true, true)
         ->importCard(card, QStringLiteral("bench"), QStringLiteral("bench"));
+    std::unique_ptr<archive::Archive> open;
+    if (openedOnce)
+        open = archive::Archive::open(archive::locate(where), false, false);
     for (auto _ : state) {
-        auto archive = archive::Archive::open(archive::locate(where), false, false);
+        auto archive = openedOnce ? nullptr : archive::Archive::open(archive::locate(where), false, false);
         const auto records =
-            archive->dayRecords(QStringLiteral("bench"), days.first(), days.last(), data::DefaultMaximaRise);
+            (openedOnce ? open : archive)
+                ->dayRecords(QStringLiteral("bench"), days.first(), days.last(), data::DefaultMaximaRise);
         if (!records || records->size() != days.size()) {
             state.SkipWithError("the archive kept no record of some day");
             return;
@@ -222,20 +228,31 @@ void ConnectToPostgres(benchmark::State& state) {
     dropDatabase(name);
 }
 
-void SummaryOfTheSiteFromPostgres(benchmark::State& state) {
+void summaryOfTheSiteFromPostgres(benchmark::State& state, bool openedOnce) {
     const QString name = QStringLiteral("moravel_bench_summary");
     const QString uri = newDatabase(name);
     if (uri.isEmpty()) {
         state.SkipWithError("MORAVEL_BENCH_ARCHIVE_PG names no server");
         return;
     }
-    summaryOfTheSite(state, uri);
+    summaryOfTheSite(state, uri, openedOnce);
     dropDatabase(name);
+}
+
+void SummaryOfTheSiteFromPostgres(benchmark::State& state) {
+    summaryOfTheSiteFromPostgres(state, false);
+}
+
+// The same over a connection made once: what the summary itself takes of the server, the connection
+// being ConnectToPostgres.
+void SummaryOfTheSiteFromPostgresConnected(benchmark::State& state) {
+    summaryOfTheSiteFromPostgres(state, true);
 }
 
 BENCHMARK(DayRecordsOfTheCard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(SummaryOfTheSiteFromSqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SummaryOfTheSiteFromPostgres)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SummaryOfTheSiteFromPostgresConnected)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LongPeriodOfTheSiteFromSqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LongPeriodOfTheSiteFromPostgres)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ConnectToPostgres)->Unit(benchmark::kMillisecond)->UseRealTime();

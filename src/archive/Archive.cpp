@@ -947,23 +947,30 @@ Archive::KeptRecords Archive::keptRecords(const QString& site, const QString& fi
     // only for a sound day whose two day files are shown.
     QStringList days;
     std::vector<QByteArray> bytes;
-    const QString query =
-        recordsKept ? QStringLiteral("SELECT d.day, d.damaged, r.record FROM days d LEFT JOIN day_records r "
-                                     "ON r.site_id = d.site_id AND r.day = d.day AND r.rise = ? "
-                                     "WHERE d.site_id = ? AND d.day >= ? AND d.day <= ? ORDER BY d.day")
-                    : QStringLiteral("SELECT d.day, d.damaged, NULL FROM days d "
-                                     "WHERE d.site_id = ? AND d.day >= ? AND d.day <= ? ORDER BY d.day");
-    QVariantList parameters{id, first, last};
-    if (recordsKept)
-        parameters.prepend(rise);
-    for (const Row& r : m_db->query(query, parameters)) {
-        if (!r[1].toString().isEmpty())
-            kept.damaged.append(r[0].toString());
-        else if (r[2].isNull())
-            kept.unkept.append(r[0].toString());
-        else {
-            days.append(r[0].toString());
-            bytes.push_back(r[2].toByteArray());
+    // Two ranges of a key each, merged here: a join planned without the server's statistics of a
+    // site just imported went through every record of the site for every day. The days first: a
+    // day an import adds in between has no record of theirs, and a record is the newest of its day.
+    const QList<Row> dayRows = m_db->query(
+        QStringLiteral(
+            "SELECT day, damaged FROM days WHERE site_id = ? AND day >= ? AND day <= ? ORDER BY day"),
+        {id, first, last});
+    const QList<Row> records =
+        recordsKept ? m_db->query(QStringLiteral("SELECT day, record FROM day_records WHERE site_id = ? AND "
+                                                 "day >= ? AND day <= ? AND rise = ? ORDER BY day"),
+                                  {id, first, last, rise})
+                    : QList<Row>();
+    qsizetype next = 0;
+    for (const Row& r : dayRows) {
+        const QString day = r[0].toString();
+        while (next < records.size() && records[next][0].toString() < day)
+            ++next;
+        if (!r[1].toString().isEmpty()) {
+            kept.damaged.append(day);
+        } else if (next < records.size() && records[next][0].toString() == day) {
+            days.append(day);
+            bytes.push_back(records[next][1].toByteArray());
+        } else {
+            kept.unkept.append(day);
         }
     }
     // Read into their places: a record is too big to move about.
