@@ -46,7 +46,9 @@ QString newDatabase(const QString& name) {
     if (server.isEmpty())
         return {};
     auto admin = archive::openPostgres(server);
-    admin->script(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    // A database of the same name left by the bench before may still have the backend of its last
+    // connection ending: it is dropped all the same.
+    admin->script(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     admin->script(QStringLiteral("CREATE DATABASE %1").arg(name));
     const int slash = static_cast<int>(server.indexOf(u'/', static_cast<int>(qstrlen("postgresql://"))));
     const int query = static_cast<int>(server.indexOf(u'?'));
