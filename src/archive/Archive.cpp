@@ -4,6 +4,7 @@
 #include "archive/Records.h"
 
 #include "common/Errors.h"
+#include "data/CardSource.h"
 #include "data/Catalogue.h"
 #include "data/Loading.h"
 #include "data/Raw.h"
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <algorithm>
+#include <deque>
 #include <future>
 
 namespace moravel::archive {
@@ -370,13 +372,45 @@ qint64 Archive::siteId(const QString& site) {
     return rows[0][0].toLongLong();
 }
 
+namespace {
+
+// A card folder whose files of one day were read already: the day's facts are worked out from those
+// bytes without reading them again, and any other file is the folder's. Messages name the files as
+// the folder's own would.
+class ReadDayFiles final : public data::CardStore {
+public:
+    ReadDayFiles(const QString& folder, QHash<QString, QByteArray> read)
+        : m_folder(folder), m_read(std::move(read)) {}
+    QStringList names() const override { return m_folder.names(); }
+    bool holds(const QString& name) const override { return m_read.contains(name) || m_folder.holds(name); }
+    void read(const QString& name, QByteArray& bytes) const override {
+        const auto found = m_read.constFind(name);
+        if (found != m_read.cend())
+            bytes = *found;
+        else
+            m_folder.read(name, bytes);
+    }
+    QString shown(const QString& name) const override { return m_folder.shown(name); }
+    QString path(const QString& name) const override { return m_folder.path(name); }
+
+private:
+    data::CardSource m_folder;
+    QHash<QString, QByteArray> m_read;
+};
+
+} // namespace
+
 Archive::DayFacts Archive::dayFacts(const QString& directory, const QString& day) {
+    return dayFacts(data::CardSource(directory), day);
+}
+
+Archive::DayFacts Archive::dayFacts(const data::CardSource& card, const QString& day) {
     DayFacts facts;
     try {
-        facts.lac = platform::readLines(QDir(directory).filePath(day + ".LAC"));
-        facts.lvc = platform::readLines(QDir(directory).filePath(day + ".LVC"));
+        facts.lac = card.lines(day + QStringLiteral(".LAC"));
+        facts.lvc = card.lines(day + QStringLiteral(".LVC"));
         data::Selection selection;
-        selection.card = directory;
+        selection.card = card;
         selection.catalogue = {day};
         selection.day = 0;
         data::LoadResult result = data::loadDay(selection, {});
@@ -536,6 +570,8 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
         QString name;
         QByteArray bytes;
         QString sha;
+        // Compressed beside the reading, where the archive does not show these bytes already.
+        QByteArray packed;
     };
     struct ReadDay {
         QList<ReadFile> files;
@@ -555,25 +591,40 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
             try {
                 QByteArray bytes = platform::readBytes(QDir(directory).filePath(name));
                 QString sha = sha256Hex(bytes);
-                changed = changed || shownShas.value(name) != sha;
-                read.files.append({name, std::move(bytes), std::move(sha)});
+                const bool shown = shownShas.value(name) == sha;
+                changed = changed || !shown;
+                QByteArray packed = shown ? QByteArray() : pack(bytes);
+                read.files.append({name, std::move(bytes), std::move(sha), std::move(packed)});
             } catch (const DataError& e) {
                 throw ArchiveError{e.text()};
             }
         }
         if (changed && !day.isEmpty() && byDay.value(day).contains(day + QStringLiteral(".LAC")) &&
-            byDay.value(day).contains(day + QStringLiteral(".LVC")))
-            read.facts =
-                std::async(std::launch::async, [directory, day] { return dayFacts(directory, day); });
+            byDay.value(day).contains(day + QStringLiteral(".LVC"))) {
+            QHash<QString, QByteArray> bytes;
+            for (const ReadFile& file : read.files)
+                bytes.insert(file.name, file.bytes);
+            const data::CardSource card(std::make_shared<ReadDayFiles>(directory, std::move(bytes)));
+            read.facts = std::async(std::launch::async, [card, day] { return dayFacts(card, day); });
+        }
         return read;
     };
-    std::future<ReadDay> next = std::async(std::launch::async, readDay, allDays.value(0));
+    // A few days are read ahead of the one being stored, so that both cores stay busy while the
+    // database works; memory stays that of a few days whatever the card holds.
+    constexpr size_t ReadAhead = 4;
+    std::deque<std::future<ReadDay>> ahead;
+    int launched = 0;
+    auto readAhead = [&] {
+        while (launched < allDays.size() && ahead.size() < ReadAhead)
+            ahead.push_back(std::async(std::launch::async, readDay, allDays[launched++]));
+    };
+    readAhead();
     for (int dayIndex = 0; dayIndex < allDays.size(); ++dayIndex) {
         const QString& day = allDays[dayIndex];
-        ReadDay read = next.get();
+        ReadDay read = ahead.front().get();
+        ahead.pop_front();
+        readAhead();
         const QList<ReadFile>& dayFiles = read.files;
-        if (dayIndex + 1 < allDays.size())
-            next = std::async(std::launch::async, readDay, allDays[dayIndex + 1]);
         QList<Outcome> outcomes;
         bool dayFileChanged = false, rawChanged = false;
         bool cardIsShown = true; // the card's day files are the ones that stand
@@ -583,8 +634,10 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
                  QStringLiteral("SELECT name, sha256, state FROM files WHERE site_id = ? AND day = ?"),
                  {site, day}))
             stored[r[0].toString()].append(Row{r[1], r[2]});
-        QString importedSql;
-        QList<Value> imported;
+        // A day's new contents, its files and what became of each go in one statement each.
+        QString contentsSql, filesSql, importedSql;
+        QList<Value> contents, files, imported;
+        QSet<QString> contentsHere;
         for (const ReadFile& file : dayFiles) {
             const QString& name = file.name;
             const QByteArray& bytes = file.bytes;
@@ -599,9 +652,13 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
                     shownSha = v[0].toString();
             }
             if (outcome != Outcome::Unchanged) {
-                m_db->exec(QStringLiteral("INSERT INTO contents (sha256, size, packed) VALUES (?, ?, ?) "
-                                          "ON CONFLICT (sha256) DO NOTHING"),
-                           {sha, static_cast<qlonglong>(bytes.size()), pack(bytes)});
+                if (!contentsHere.contains(sha)) {
+                    contentsHere.insert(sha);
+                    contentsSql +=
+                        contentsSql.isEmpty() ? QStringLiteral("(?, ?, ?)") : QStringLiteral(", (?, ?, ?)");
+                    contents << sha << static_cast<qlonglong>(bytes.size())
+                             << (file.packed.isEmpty() ? pack(bytes) : file.packed);
+                }
                 QString state = QStringLiteral("shown");
                 if (!shownSha.isEmpty()) {
                     const QByteArray shown = content(shownSha);
@@ -621,10 +678,9 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
                                        "state = 'shown'"),
                                    {site, name});
                 }
-                m_db->exec(
-                    QStringLiteral("INSERT INTO files (site_id, name, day, sha256, import_id, state) VALUES "
-                                   "(?, ?, ?, ?, ?, ?)"),
-                    {site, name, day, sha, importId, state});
+                filesSql += filesSql.isEmpty() ? QStringLiteral("(?, ?, ?, ?, ?, ?)")
+                                               : QStringLiteral(", (?, ?, ?, ?, ?, ?)");
+                files << site << name << day << sha << importId << state;
                 anythingNew = true;
                 if (outcome == Outcome::New || outcome == Outcome::Grew)
                     (dayFile(name) ? dayFileChanged : rawChanged) = true;
@@ -647,6 +703,15 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
                 }
             }
         }
+        if (!contents.isEmpty())
+            m_db->exec(QStringLiteral("INSERT INTO contents (sha256, size, packed) VALUES ") + contentsSql +
+                           QStringLiteral(" ON CONFLICT (sha256) DO NOTHING"),
+                       contents);
+        if (!files.isEmpty())
+            m_db->exec(
+                QStringLiteral("INSERT INTO files (site_id, name, day, sha256, import_id, state) VALUES ") +
+                    filesSql,
+                files);
         if (!imported.isEmpty())
             m_db->exec(QStringLiteral("INSERT INTO import_files (import_id, name, sha256, outcome) VALUES ") +
                            importedSql,

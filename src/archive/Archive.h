@@ -4,6 +4,7 @@
 // of each file. One interface over an SQLite file and a PostgreSQL server.
 
 #include "archive/Database.h"
+#include "data/CardSource.h"
 #include "data/Compliance.h"
 
 #include <QDateTime>
@@ -192,6 +193,7 @@ public:
         std::optional<QByteArray> record;
     };
     static DayFacts dayFacts(const QString& directory, const QString& day);
+    static DayFacts dayFacts(const data::CardSource& card, const QString& day);
 
 private:
     Archive(std::unique_ptr<Database> db, const QString& file) : m_db(std::move(db)), m_file(file) {}

@@ -63,7 +63,7 @@ QString CardSource::shown(const QString& name) const {
 
 QString CardSource::path(const QString& name) const {
     if (m_store)
-        return m_store->shown(name);
+        return m_store->path(name);
     return m_folder.endsWith(u'/') || m_folder.endsWith(u'\\') ? m_folder + name : m_folder + u'/' + name;
 }
 

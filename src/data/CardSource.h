@@ -20,6 +20,8 @@ public:
     virtual void read(const QString& name, QByteArray& bytes) const = 0;
     // How the user names a file of it in a message.
     virtual QString shown(const QString& name) const = 0;
+    // A file as a message gives its place where a folder's would be its path as written.
+    virtual QString path(const QString& name) const { return shown(name); }
 };
 
 // Where the loaders read a card's files: a card folder, or a store of its files. The loaders do not
