@@ -41,7 +41,7 @@ _moravel_cli() {
         --vibration-method) COMPREPLY=($(compgen -W "statistic maxima-mean" -- "$cur")); return ;;
         --threshold) COMPREPLY=($(compgen -W "ref-10" -- "$cur")); return ;;
         --keep) COMPREPLY=($(compgen -W "older newer" -- "$cur")); return ;;
-        --day | --period | --from | --to | --size | --gap | --maxima-rise | --site | --archive) return ;;
+        --day | --period | --from | --to | --size | --gap | --maxima-rise | --site | --archive | --calibration) return ;;
     esac
 
     local options
@@ -59,10 +59,11 @@ _moravel_cli() {
         verify) options="--quiet" ;;
         archive)
             if [ "$cword" -eq 2 ]; then
-                COMPREPLY=($(compgen -W "init import sites days export conflicts resolve rename check" -- "$cur"))
+                COMPREPLY=($(compgen -W "init import sites days export conflicts resolve rename check record" -- "$cur"))
                 return
             fi
-            options="--site --from --to --keep --quiet --archive" ;;
+            options="--site --from --to --keep --quiet --archive --day --calibration --history --export --import
+                --check" ;;
         version) options="" ;;
         *) options="" ;;
     esac
@@ -77,7 +78,8 @@ _moravel_cli() {
             --period) ((i += 2)) ;;
             --day | --from | --to | --kind | --noise-level | --vibration-level | --series | --columns | \
                 --channel | --size | --level | --format | --set | --noise-method | --vibration-method | \
-                --threshold | --gap | --step | --maxima-rise | --site | --keep | --archive) ((i++)) ;;
+                --threshold | --gap | --step | --maxima-rise | --site | --keep | --archive | --calibration | \
+                --export | --import) ((i++)) ;;
             -*) ;;
             *) ((positional++)) ;;
         esac

@@ -56,4 +56,55 @@
         <translation>%1: 「%2」という現場はすでにあります</translation>
     </message>
 </context>
+<context>
+    <name>MeasurementRecord</name>
+    <message>
+        <source>%1: no such item of the record</source>
+        <translation>%1: 記録にそのような項目はありません</translation>
+    </message>
+    <message>
+        <source>%1: no day of the calendar (yyyymmdd)</source>
+        <translation>%1: 暦にない日です（yyyymmdd）</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is no number (as 12, -3.5 or 1013.2)</source>
+        <translation>%1: 「%2」は数値ではありません（12、-3.5、1013.2 のように）</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is no day of the calendar (yyyymmdd)</source>
+        <translation>%1: 「%2」は暦にない日です（yyyymmdd）</translation>
+    </message>
+    <message>
+        <source>%1: a value is one line, without control characters</source>
+        <translation>%1: 値は１行で、制御文字は使えません</translation>
+    </message>
+    <message>
+        <source>%1: a value is at most 1000 characters</source>
+        <translation>%1: 値は 1000 文字までです</translation>
+    </message>
+    <message>
+        <source>the CSV file holds no header</source>
+        <translation>CSV ファイルに見出しの行がありません</translation>
+    </message>
+    <message>
+        <source>line %1: &quot;%2&quot; is no column of a day&apos;s record</source>
+        <translation>%1 行目: 「%2」は日の記録の列ではありません</translation>
+    </message>
+    <message>
+        <source>line %1: the header names no column 日付</source>
+        <translation>%1 行目: 見出しに「日付」の列がありません</translation>
+    </message>
+    <message>
+        <source>line %1: &quot;%2&quot; is no date (yyyy/mm/dd)</source>
+        <translation>%1 行目: 「%2」は日付ではありません（yyyy/mm/dd）</translation>
+    </message>
+    <message>
+        <source>line %1: the day %2 is there twice</source>
+        <translation>%1 行目: %2 の日が２回あります</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>%1 行目: %2</translation>
+    </message>
+</context>
 </TS>

@@ -1017,14 +1017,6 @@ those methods exceed and the method chosen does not.
         <translation>archive init は引数を取りません</translation>
     </message>
     <message>
-        <source>archive takes what to do: init, import, sites, days, export, conflicts, resolve, rename or check</source>
-        <translation>archive には操作を指定します: init、import、sites、days、export、conflicts、resolve、rename、check のどれか</translation>
-    </message>
-    <message>
-        <source>archive %1: unknown; init, import, sites, days, export, conflicts, resolve, rename or check</source>
-        <translation>archive %1: そのような操作はありません。操作は init、import、sites、days、export、conflicts、resolve、rename、check のどれかです</translation>
-    </message>
-    <message>
         <source>usage: moravel-cli COMMAND ARGUMENTS [OPTIONS]
 
 Reads the memory card of a noise and vibration monitor as Moravel does, without a window.
@@ -1091,73 +1083,6 @@ CARD はカードのディレクトリ、またはアーカイブの現場を表
     <message>
         <source>archive rename: a site&apos;s name may not be empty</source>
         <translation>archive rename: 現場名は空にできません</translation>
-    </message>
-    <message>
-        <source>usage: moravel-cli archive WHAT ... [--archive PATH|postgresql://HOST/DATABASE]
-
-Keeps every file of every card of every site byte for byte, to read them when the
-card has long been overwritten.
-
-  init                         makes the archive where there is none
-  import CARD [--site NAME] [--quiet]
-                               takes in a card: new days, grown days (the card read
-                               again later that day) and conflicting days (both kept,
-                               the older one stands; exit 1); nothing is deleted; a
-                               progress line on a terminal unless --quiet
-  sites                        per site: name, first and last day, days, imports, the
-                               last import
-  days SITE [--from D --to D]  per day: channels, entries, raw files, damage, conflict
-  export SITE DIR [--from D --to D] [--quiet]
-                               the site&apos;s files as a card folder, as they were imported
-                               (--quiet: without the list of files written)
-  conflicts SITE               both versions of every conflicting file: the older, which
-                               stands, and the newer
-  resolve SITE DAY --keep older|newer
-                               which version of a conflicting day stands
-  rename SITE NEWNAME          renames a site
-  check                        the database&apos;s own check, every stored file re-hashed
-
-A site is named at its first import from MORVEL.TXT&apos;s 現場名, 測定場所 and 測定位置
-unless --site names it. Every command that reads a card reads an archived site as
-archive:SITE, for instance: moravel-cli summary archive:SITE --period 20240401 20240430
-
-The archive is --archive, else MORAVEL_ARCHIVE, else the user&apos;s data folder
-(~/.local/share/moravel/archive.sqlite; %LOCALAPPDATA%\Moravel\archive.sqlite on
-Windows). A PostgreSQL server is given as a libpq URI; its password comes from
-~/.pgpass, PGPASSFILE or a service file, never from the URI.
-</source>
-        <translation>使い方: moravel-cli archive WHAT ... [--archive PATH|postgresql://HOST/DATABASE]
-
-すべての現場のすべてのカードの全ファイルをバイト単位でそのまま保存し、カードが上書きされた
-後でも読めるようにします。
-
-  init                         アーカイブがなければ作成
-  import CARD [--site NAME] [--quiet]
-                               カードを取り込み: 新しい日、追記された日（同じ日のうちに
-                               カードをもう一度読んだもの）、競合する日（両方の版を保存し、
-                               古い版が有効、終了コード 1）。何も削除しません。端末では
-                               --quiet がなければ進み具合を表示
-  sites                        現場ごと: 名前、最初と最後の日、日数、取り込み回数、最後の
-                               取り込み
-  days SITE [--from D --to D]  日ごと: チャンネル、区間、生データ、破損、競合
-  export SITE DIR [--from D --to D] [--quiet]
-                               現場のファイルを取り込んだときのままカードのフォルダーに
-                               書き出し（--quiet: 書いたファイルの一覧なし）
-  conflicts SITE               競合するファイルごとに両方の版: 有効な古い版と新しい版
-  resolve SITE DAY --keep older|newer
-                               競合する日のどちらの版を有効にするか
-  rename SITE NEWNAME          現場の名前を変更
-  check                        データベース自体の検査と、保存した全ファイルのハッシュの再計算
-
-現場の名前は、最初の取り込みのときに MORVEL.TXT の現場名、測定場所、測定位置から付けます
-（--site で指定しないとき）。カードを読むどのコマンドも、アーカイブの現場を archive:SITE で
-読みます。例: moravel-cli summary archive:SITE --period 20240401 20240430
-
-アーカイブは --archive、なければ MORAVEL_ARCHIVE、なければユーザーのデータフォルダー
-（~/.local/share/moravel/archive.sqlite。Windows では %LOCALAPPDATA%\Moravel\archive.sqlite）
-です。PostgreSQL サーバーは libpq の URI で指定します。パスワードは URI ではなく
-~/.pgpass、PGPASSFILE またはサービスファイルから取ります。
-</translation>
     </message>
     <message>
         <source>the report (%1, %2, archive:%3)</source>
@@ -1305,6 +1230,157 @@ a day that cannot be read) with its highest judged level.
     <message>
         <source>%1: no day of %2 is there</source>
         <translation>%1: %2年の日がありません</translation>
+    </message>
+    <message>
+        <source>archive record takes a site</source>
+        <translation>archive record には現場を指定します</translation>
+    </message>
+    <message>
+        <source>archive record: one of ITEM=VALUE (with --day or --calibration), --history, --export, --import or --check at a time</source>
+        <translation>archive record: ITEM=VALUE（--day か --calibration と共に）、--history、--export、--import、--check のどれか１つを指定します</translation>
+    </message>
+    <message>
+        <source>archive record: --day and --calibration take ITEM=VALUE to set</source>
+        <translation>archive record: --day と --calibration には設定する ITEM=VALUE が要ります</translation>
+    </message>
+    <message>
+        <source>archive record: &quot;%1&quot; is no ITEM=VALUE</source>
+        <translation>archive record: 「%1」は ITEM=VALUE ではありません</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s) changed</source>
+        <translation>
+            <numerusform>%n 件の値を変更しました</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>archive record --check takes the period as --from D --to D</source>
+        <translation>archive record --check には期間を --from D --to D で指定します</translation>
+    </message>
+    <message>
+        <source>measured after the verification expired on %1: %2</source>
+        <translation>検定の有効期限 %1 を過ぎた測定日: %2</translation>
+    </message>
+    <message>
+        <source>no calibration check from %1 to %2</source>
+        <translation>%1 から %2 までに校正の確認がありません</translation>
+    </message>
+    <message>
+        <source>measured without any weather: %1</source>
+        <translation>気象の記録がない測定日: %1</translation>
+    </message>
+    <message>
+        <source>archive takes what to do: init, import, sites, days, export, conflicts, resolve, rename, check or record</source>
+        <translation>archive には操作を指定します: init、import、sites、days、export、conflicts、resolve、rename、check、record のどれか</translation>
+    </message>
+    <message>
+        <source>archive %1: unknown; init, import, sites, days, export, conflicts, resolve, rename, check or record</source>
+        <translation>archive %1: そのような操作はありません。操作は init、import、sites、days、export、conflicts、resolve、rename、check、record のどれかです</translation>
+    </message>
+    <message>
+        <source>usage: moravel-cli archive WHAT ... [--archive PATH|postgresql://HOST/DATABASE]
+
+Keeps every file of every card of every site byte for byte, to read them when the
+card has long been overwritten.
+
+  init                         makes the archive where there is none
+  import CARD [--site NAME] [--quiet]
+                               takes in a card: new days, grown days (the card read
+                               again later that day) and conflicting days (both kept,
+                               the older one stands; exit 1); nothing is deleted; a
+                               progress line on a terminal unless --quiet
+  sites                        per site: name, first and last day, days, imports, the
+                               last import
+  days SITE [--from D --to D]  per day: channels, entries, raw files, damage, conflict
+  export SITE DIR [--from D --to D] [--quiet]
+                               the site&apos;s files as a card folder, as they were imported
+                               (--quiet: without the list of files written)
+  conflicts SITE               both versions of every conflicting file: the older, which
+                               stands, and the newer
+  resolve SITE DAY --keep older|newer
+                               which version of a conflicting day stands
+  rename SITE NEWNAME          renames a site
+  check                        the database&apos;s own check, every stored file re-hashed
+  record SITE                  the measurement record: the site&apos;s items, the calibration
+                               checks and the days&apos; weather and work
+  record SITE [--day D|--calibration D] ITEM=VALUE ...
+                               sets items (an empty VALUE clears one); every earlier
+                               value stays in the history
+  record SITE --history        every value given, with when and by whom
+  record SITE --export FILE [--from D --to D]
+                               the days&apos; record as CSV, one row a day
+  record SITE --import FILE    the days&apos; record from such a CSV file (an empty cell
+                               clears the item)
+  record SITE --check --from D --to D
+                               the record&apos;s warnings for the period&apos;s measured days
+
+The record&apos;s items: the site&apos;s instrument_kind, instrument_model, instrument_maker,
+instrument_serial, time_weighting, verification_expiry (yyyymmdd), position, height
+(m), boundary_distance (m), background_noise (dB), background_vibration (dB),
+pickup_placement; a day&apos;s weather, wind_direction, wind_speed (m/s), temperature,
+humidity (%), pressure (hPa), work, notes; a calibration check&apos;s reference (dB),
+reading (dB), by.
+
+A site is named at its first import from MORVEL.TXT&apos;s 現場名, 測定場所 and 測定位置
+unless --site names it. Every command that reads a card reads an archived site as
+archive:SITE, for instance: moravel-cli summary archive:SITE --period 20240401 20240430
+
+The archive is --archive, else MORAVEL_ARCHIVE, else the user&apos;s data folder
+(~/.local/share/moravel/archive.sqlite; %LOCALAPPDATA%\Moravel\archive.sqlite on
+Windows). A PostgreSQL server is given as a libpq URI; its password comes from
+~/.pgpass, PGPASSFILE or a service file, never from the URI.
+</source>
+        <translation>使い方: moravel-cli archive WHAT ... [--archive PATH|postgresql://HOST/DATABASE]
+
+すべての現場のすべてのカードの全ファイルをバイト単位でそのまま保存し、カードが上書きされた
+後でも読めるようにします。
+
+  init                         アーカイブがなければ作成
+  import CARD [--site NAME] [--quiet]
+                               カードを取り込み: 新しい日、追記された日（同じ日のうちに
+                               カードをもう一度読んだもの）、競合する日（両方の版を保存し、
+                               古い版が有効、終了コード 1）。何も削除しません。端末では
+                               --quiet がなければ進み具合を表示
+  sites                        現場ごと: 名前、最初と最後の日、日数、取り込み回数、最後の
+                               取り込み
+  days SITE [--from D --to D]  日ごと: チャンネル、区間、生データ、破損、競合
+  export SITE DIR [--from D --to D] [--quiet]
+                               現場のファイルを取り込んだときのままカードのフォルダーに
+                               書き出し（--quiet: 書いたファイルの一覧なし）
+  conflicts SITE               競合するファイルごとに両方の版: 有効な古い版と新しい版
+  resolve SITE DAY --keep older|newer
+                               競合する日のどちらの版を有効にするか
+  rename SITE NEWNAME          現場の名前を変更
+  check                        データベース自体の検査と、保存した全ファイルのハッシュの再計算
+  record SITE                  測定の記録: 現場の項目、校正の確認、日ごとの気象と作業
+  record SITE [--day D|--calibration D] ITEM=VALUE ...
+                               項目を設定（VALUE が空なら消去）。以前の値は履歴に残ります
+  record SITE --history        これまでに設定した全ての値と、設定した日時と人
+  record SITE --export FILE [--from D --to D]
+                               日ごとの記録を CSV に、１日１行
+  record SITE --import FILE    日ごとの記録をその形の CSV ファイルから（空のセルは項目を
+                               消去）
+  record SITE --check --from D --to D
+                               期間の測定日についての記録の警告
+
+記録の項目: 現場の instrument_kind（測定器の種類）、instrument_model（型式）、
+instrument_maker（製造者）、instrument_serial（製造番号）、time_weighting（時間重み付け）、
+verification_expiry（検定有効期限、yyyymmdd）、position（測定位置の説明）、height（地上高 m）、
+boundary_distance（敷地境界からの距離 m）、background_noise（暗騒音 dB）、
+background_vibration（暗振動 dB）、pickup_placement（ピックアップの設置）。日の weather（天気）、
+wind_direction（風向）、wind_speed（風速 m/s）、temperature（気温）、humidity（湿度 %）、
+pressure（気圧 hPa）、work（作業内容）、notes（備考）。校正の確認の reference（基準レベル dB）、
+reading（指示値 dB）、by（確認者）。
+
+現場の名前は、最初の取り込みのときに MORVEL.TXT の現場名、測定場所、測定位置から付けます
+（--site で指定しないとき）。カードを読むどのコマンドも、アーカイブの現場を archive:SITE で
+読みます。例: moravel-cli summary archive:SITE --period 20240401 20240430
+
+アーカイブは --archive、なければ MORAVEL_ARCHIVE、なければユーザーのデータフォルダー
+（~/.local/share/moravel/archive.sqlite。Windows では %LOCALAPPDATA%\Moravel\archive.sqlite）
+です。PostgreSQL サーバーは libpq の URI で指定します。パスワードは URI ではなく
+~/.pgpass、PGPASSFILE またはサービスファイルから取ります。
+</translation>
     </message>
 </context>
 <context>

@@ -62,6 +62,14 @@ CREATE TABLE day_records (site_id BIGINT NOT NULL REFERENCES sites(id), day TEXT
   rise BIGINT NOT NULL, record %1 NOT NULL, PRIMARY KEY (site_id, day));
 )";
 
+// What the third form added: the measurement record, every value it was given with who and when;
+// the newest value of an item stands. %1 is the self-numbering key.
+const char* const Form3 = R"(
+CREATE TABLE record_values (id %1, site_id BIGINT NOT NULL REFERENCES sites(id), scope TEXT NOT NULL,
+  item TEXT NOT NULL, value TEXT NOT NULL, at TEXT NOT NULL, by_user TEXT NOT NULL);
+CREATE INDEX record_values_of_site ON record_values (site_id, id);
+)";
+
 QString sha256Hex(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
@@ -87,13 +95,6 @@ bool dayFile(const QString& name) {
 
 QString nowText() {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-}
-
-QString userName() {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
-    return user;
 }
 
 // The data rows of a day file: lines that begin with a date.
@@ -264,6 +265,7 @@ void Archive::init() {
         m_db->script(
             QString::fromLatin1(Schema).arg(m_db->serialKey(), m_db->bytesType(), m_db->keyedTable()));
         m_db->script(QString::fromLatin1(Form2).arg(m_db->bytesType()));
+        m_db->script(QString::fromLatin1(Form3).arg(m_db->serialKey()));
         // The stored files are compressed already, and a day's record is read often: the server is
         // not to compress either.
         if (m_db->engine() == u"postgresql")
@@ -279,13 +281,14 @@ void Archive::init() {
 }
 
 void Archive::upgrade() {
+    const int form = requireSchema();
     if (!m_file.isEmpty()) {
         // A copy of the archive as it was, beside it: the engine's own copy, whole also where
         // the last imports are still in its journal.
         // A name no file has: another run bringing it up at the same time takes another.
         for (int n = 1;; ++n) {
-            const QString copy =
-                m_file + (n == 1 ? QStringLiteral(".form1") : QStringLiteral(".form1-%1").arg(n));
+            const QString copy = m_file + QStringLiteral(".form%1").arg(form) +
+                                 (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
             if (QFileInfo::exists(copy))
                 continue;
             try {
@@ -299,8 +302,16 @@ void Archive::upgrade() {
     }
     Transaction tx(*m_db, true);
     // Another run may have brought it up meanwhile.
-    if (requireSchema() >= SchemaVersion)
+    const int now = requireSchema();
+    if (now >= SchemaVersion)
         return;
+    if (now < 3)
+        m_db->script(QString::fromLatin1(Form3).arg(m_db->serialKey()));
+    if (now >= 2) {
+        m_db->exec(QStringLiteral("UPDATE moravel_archive SET version = ?"), {SchemaVersion});
+        tx.commit();
+        return;
+    }
     m_db->script(QString::fromLatin1(Form2).arg(m_db->bytesType()));
     if (m_db->engine() == u"postgresql")
         m_db->script(QStringLiteral("ALTER TABLE day_records ALTER COLUMN record SET STORAGE EXTERNAL"));
@@ -559,7 +570,8 @@ ImportReport Archive::importCard(const QString& directory, const QString& siteGi
     const QList<Row> importRow = m_db->query(
         QStringLiteral("INSERT INTO imports (site_id, at, by_user, version, source) VALUES (?, ?, ?, ?, ?) "
                        "RETURNING id"),
-        {site, nowText(), userName(), version, QDir::toNativeSeparators(QDir(directory).absolutePath())});
+        {site, nowText(), systemUserName(), version,
+         QDir::toNativeSeparators(QDir(directory).absolutePath())});
     const qint64 importId = importRow[0][0].toLongLong();
 
     int done = 0;
@@ -1065,6 +1077,15 @@ Archive::KeptRecords Archive::keptRecords(const QString& site, const QString& fi
     }
     std::sort(kept.unkept.begin(), kept.unkept.end());
     return kept;
+}
+
+QString systemUserName() {
+    for (const char* variable : {"USER", "USERNAME", "LOGNAME"}) {
+        const QString user = qEnvironmentVariable(variable);
+        if (!user.isEmpty())
+            return user;
+    }
+    return QString();
 }
 
 } // namespace moravel::archive

@@ -18,7 +18,10 @@
 
 namespace moravel::archive {
 
-constexpr int SchemaVersion = 2;
+constexpr int SchemaVersion = 3;
+
+// The user an import or a change of a record is kept as: the system's name of the user.
+QString systemUserName();
 
 // Puts the archive's messages into Japanese from now on: the window's always, the command line's
 // under a Japanese locale. Once an application object is there.

@@ -2,9 +2,11 @@
 #include "cli/Cli.h"
 
 #include "archive/Archive.h"
+#include "archive/MeasurementRecord.h"
 #include "common/Errors.h"
 #include "platform/Console.h"
 #include "platform/Files.h"
+#include "platform/TextFile.h"
 #include "platform/Version.h"
 
 #include <QDate>
@@ -175,6 +177,122 @@ int archiveCheck(const Arguments& a) {
     return 0;
 }
 
+QString partName(archive::RecordPart part) {
+    switch (part) {
+    case archive::RecordPart::Day:
+        return QStringLiteral("day");
+    case archive::RecordPart::Calibration:
+        return QStringLiteral("calibration");
+    case archive::RecordPart::Site:
+        break;
+    }
+    return QStringLiteral("site");
+}
+
+// The measurement record of a site: shown, changed item by item, as CSV of its days, its history and
+// its warnings for a period.
+int archiveRecord(const Arguments& a) {
+    if (a.positional.size() < 2)
+        throw UsageError{Cli::tr("archive record takes a site")};
+    const QString site = a.positional[1];
+    const QStringList settings = a.positional.mid(2);
+    const bool day = a.has("--day"), calibration = a.has("--calibration");
+    const int modes = int(!settings.isEmpty() || day || calibration) + int(a.has("--history")) +
+                      int(a.has("--export")) + int(a.has("--import")) + int(a.has("--check"));
+    if (modes > 1 || (day && calibration))
+        throw UsageError{Cli::tr("archive record: one of ITEM=VALUE (with --day or --calibration), "
+                                 "--history, --export, --import or --check at a time")};
+    if ((day || calibration) && settings.isEmpty())
+        throw UsageError{Cli::tr("archive record: --day and --calibration take ITEM=VALUE to set")};
+    if (!settings.isEmpty()) {
+        QList<archive::RecordChange> changes;
+        for (const QString& setting : settings) {
+            const qsizetype equals = setting.indexOf(u'=');
+            if (equals <= 0)
+                throw UsageError{Cli::tr("archive record: \"%1\" is no ITEM=VALUE").arg(setting)};
+            archive::RecordChange c;
+            c.part = day ? archive::RecordPart::Day
+                         : (calibration ? archive::RecordPart::Calibration : archive::RecordPart::Site);
+            c.day = day ? dayOption(a, "--day") : (calibration ? dayOption(a, "--calibration") : QString());
+            c.item = setting.left(equals);
+            c.value = setting.mid(equals + 1).trimmed();
+            const QString problem = archive::recordChangeProblem(c);
+            if (!problem.isEmpty())
+                throw UsageError{QStringLiteral("archive record: ") + problem};
+            changes.append(c);
+        }
+        auto archive = openArchive(true, false);
+        const int kept = archive::changeRecord(*archive, site, changes);
+        out(Cli::tr("%n value(s) changed", nullptr, kept));
+        return 0;
+    }
+    if (a.has("--import")) {
+        const QString path = a.value("--import");
+        QList<archive::RecordChange> changes;
+        try {
+            changes = archive::recordChangesFromCsv(platform::readBytes(path));
+        } catch (const DataError& e) {
+            throw Failure{QDir::toNativeSeparators(path) + QStringLiteral(": ") + e.text()};
+        }
+        auto archive = openArchive(true, false);
+        const int kept = archive::changeRecord(*archive, site, changes);
+        out(Cli::tr("%n value(s) changed", nullptr, kept));
+        return 0;
+    }
+    auto archive = openArchive(false, false);
+    const archive::MeasurementRecord record = archive::readRecord(*archive, site);
+    if (a.has("--export")) {
+        const QString path = a.value("--export");
+        Outputs outputs(false, a.has("--quiet"));
+        outputs.file(path);
+        try {
+            platform::writeFileAtomically(
+                path, archive::recordDaysCsv(record, dayOption(a, "--from"), dayOption(a, "--to")));
+        } catch (const DataError& e) {
+            throw Failure{e.text()};
+        }
+        outputs.done();
+        return 0;
+    }
+    if (a.has("--history")) {
+        for (const archive::RecordValue& v : archive::recordHistory(*archive, site))
+            out(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
+                    .arg(v.at, v.by, partName(v.change.part), v.change.day, v.change.item, v.change.value));
+        return 0;
+    }
+    if (a.has("--check")) {
+        const QString from = dayOption(a, "--from"), to = dayOption(a, "--to");
+        if (from.isEmpty() || to.isEmpty() || from > to)
+            throw UsageError{Cli::tr("archive record --check takes the period as --from D --to D")};
+        QStringList measured;
+        for (const archive::DayState& d : archive->days(site, from, to))
+            if (!d.channels.isEmpty())
+                measured.append(d.day);
+        const archive::RecordWarnings w = archive::recordWarnings(record, from, to, measured);
+        if (!w.afterExpiry.isEmpty())
+            out(Cli::tr("measured after the verification expired on %1: %2")
+                    .arg(w.verificationExpiry, dayRuns(w.afterExpiry)));
+        if (w.noCalibration)
+            out(Cli::tr("no calibration check from %1 to %2").arg(from, to));
+        if (!w.withoutWeather.isEmpty())
+            out(Cli::tr("measured without any weather: %1").arg(dayRuns(w.withoutWeather)));
+        return 0;
+    }
+    for (const archive::RecordItem& item : archive::recordItems(archive::RecordPart::Site))
+        if (record.site.contains(QLatin1String(item.key)))
+            out(QStringLiteral("site\t\t%1\t%2")
+                    .arg(QLatin1String(item.key), record.site[QLatin1String(item.key)]));
+    for (const auto& [part, days] : {std::pair{archive::RecordPart::Calibration, &record.calibrations},
+                                     std::pair{archive::RecordPart::Day, &record.days}})
+        for (auto d = days->cbegin(); d != days->cend(); ++d)
+            for (const archive::RecordItem& item : archive::recordItems(part))
+                if (d->contains(QLatin1String(item.key)))
+                    out(QStringLiteral("%1\t%2\t%3\t%4")
+                            .arg(partName(part), d.key(), QLatin1String(item.key),
+                                 d->value(QLatin1String(item.key))));
+    return 0;
+}
+
 int archiveInit(const Arguments& a) {
     requireCount(a, 0, Cli::tr("archive init takes no arguments"));
     auto archive = openArchive(true, true);
@@ -186,12 +304,13 @@ int archiveInit(const Arguments& a) {
 int commandArchive(const Arguments& a) {
     if (a.positional.isEmpty())
         throw UsageError{Cli::tr("archive takes what to do: init, import, sites, days, export, conflicts, "
-                                 "resolve, rename or check")};
+                                 "resolve, rename, check or record")};
     const QString what = a.positional[0];
     const QList<std::pair<const char*, std::function<int(const Arguments&)>>> actions = {
         {"init", archiveInit},       {"import", archiveImport}, {"sites", archiveSites},
         {"days", archiveDays},       {"export", archiveExport}, {"conflicts", archiveConflicts},
-        {"resolve", archiveResolve}, {"rename", archiveRename}, {"check", archiveCheck}};
+        {"resolve", archiveResolve}, {"rename", archiveRename}, {"check", archiveCheck},
+        {"record", archiveRecord}};
     for (const auto& [name, action] : actions)
         if (what == QLatin1String(name)) {
             try {
@@ -201,8 +320,8 @@ int commandArchive(const Arguments& a) {
             }
         }
     throw UsageError{
-        Cli::tr("archive %1: unknown; init, import, sites, days, export, conflicts, resolve, rename "
-                "or check")
+        Cli::tr("archive %1: unknown; init, import, sites, days, export, conflicts, resolve, rename, "
+                "check or record")
             .arg(what)};
 }
 
@@ -211,7 +330,17 @@ int commandArchive(const Arguments& a) {
 Command archiveCommand() {
     return {
         "archive",
-        {{"--site", 1}, {"--from", 1}, {"--to", 1}, {"--keep", 1}, {"--quiet", 0}},
+        {{"--site", 1},
+         {"--from", 1},
+         {"--to", 1},
+         {"--keep", 1},
+         {"--quiet", 0},
+         {"--day", 1},
+         {"--calibration", 1},
+         {"--history", 0},
+         {"--export", 1},
+         {"--import", 1},
+         {"--check", 0}},
         commandArchive,
         [] {
             return Cli::tr(
@@ -238,6 +367,25 @@ Command archiveCommand() {
                 "                               which version of a conflicting day stands\n"
                 "  rename SITE NEWNAME          renames a site\n"
                 "  check                        the database's own check, every stored file re-hashed\n"
+                "  record SITE                  the measurement record: the site's items, the calibration\n"
+                "                               checks and the days' weather and work\n"
+                "  record SITE [--day D|--calibration D] ITEM=VALUE ...\n"
+                "                               sets items (an empty VALUE clears one); every earlier\n"
+                "                               value stays in the history\n"
+                "  record SITE --history        every value given, with when and by whom\n"
+                "  record SITE --export FILE [--from D --to D]\n"
+                "                               the days' record as CSV, one row a day\n"
+                "  record SITE --import FILE    the days' record from such a CSV file (an empty cell\n"
+                "                               clears the item)\n"
+                "  record SITE --check --from D --to D\n"
+                "                               the record's warnings for the period's measured days\n"
+                "\n"
+                "The record's items: the site's instrument_kind, instrument_model, instrument_maker,\n"
+                "instrument_serial, time_weighting, verification_expiry (yyyymmdd), position, height\n"
+                "(m), boundary_distance (m), background_noise (dB), background_vibration (dB),\n"
+                "pickup_placement; a day's weather, wind_direction, wind_speed (m/s), temperature,\n"
+                "humidity (%), pressure (hPa), work, notes; a calibration check's reference (dB),\n"
+                "reading (dB), by.\n"
                 "\n"
                 "A site is named at its first import from MORVEL.TXT's 現場名, 測定場所 and 測定位置\n"
                 "unless --site names it. Every command that reads a card reads an archived site as\n"

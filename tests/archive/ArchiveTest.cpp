@@ -327,7 +327,8 @@ TEST_P(ArchiveEngines, AnArchiveOfTheFirstFormIsReadAsItIsAndBroughtUpByTheNextI
         store->importCard(c, site, QStringLiteral("1.0"));
         // As the first form left it: no records.
         store->database().script(
-            QStringLiteral("DROP TABLE day_records; UPDATE moravel_archive SET version = 1"));
+            QStringLiteral("DROP TABLE record_values; DROP TABLE day_records; UPDATE moravel_archive SET "
+                           "version = 1"));
     }
     {
         auto reader = archive->open(false);
@@ -337,7 +338,8 @@ TEST_P(ArchiveEngines, AnArchiveOfTheFirstFormIsReadAsItIsAndBroughtUpByTheNextI
     auto store = archive->open();
     const ImportReport again = store->importCard(c, site, QStringLiteral("1.0"));
     EXPECT_EQ(again.unchangedDays, days(1, 3));
-    EXPECT_EQ(count(*store, QStringLiteral("SELECT version FROM moravel_archive")), 2);
+    EXPECT_EQ(count(*store, QStringLiteral("SELECT version FROM moravel_archive")),
+              moravel::archive::SchemaVersion);
     expectKept(*store, site, QStringLiteral("20240401"), QStringLiteral("20240403"), {c, c, c});
     if (QLatin1String(GetParam()) != QLatin1String("sqlite"))
         return;
@@ -505,7 +507,7 @@ TEST(ArchiveSqlite, ANewerOrDamagedArchiveIsRefusedWithItsName) {
         EXPECT_EQ(e.text,
                   QDir::toNativeSeparators(file) +
                       QStringLiteral(
-                          ": the archive was made by a newer Moravel (its form 7, this one knows 2): use "
+                          ": the archive was made by a newer Moravel (its form 7, this one knows 3): use "
                           "that version or a newer one"));
     }
     const QString garbage = tmp.filePath(QStringLiteral("garbage.sqlite"));

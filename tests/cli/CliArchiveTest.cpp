@@ -346,6 +346,82 @@ TEST_P(CliArchive, ASummaryOfTheSiteIsJudgedFromWhatTheArchiveKeptWithoutGivingB
 INSTANTIATE_TEST_SUITE_P(Engines, CliArchive, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return std::string(info.param); });
 
+TEST_P(CliArchive, TheMeasurementRecordIsSetShownCheckedAndKeptAsCsv) {
+    ASSERT_EQ(run({"archive", "import", card(QStringLiteral("a"), 1, 4), "--site", "東棟"}).code, 0);
+    auto c = run({"archive", "record", "東棟", "instrument_model=NL-00", "verification_expiry=20240402",
+                  "height=1.2"});
+    EXPECT_EQ(c.code, 0) << c.err.toStdString();
+    EXPECT_EQ(c.out, QStringLiteral("3 value(s) changed\n"));
+    c = run({"archive", "record", "東棟", "--day", "20240401", "weather=晴れ", "work=掘削, 2台"});
+    EXPECT_EQ(c.out, QStringLiteral("2 value(s) changed\n"));
+    c = run({"archive", "record", "東棟", "--calibration", "20240403", "reading=94.1", "by=山田"});
+    EXPECT_EQ(c.code, 0) << c.err.toStdString();
+    c = run({"archive", "record", "東棟"});
+    EXPECT_EQ(c.out, QStringLiteral("site\t\tinstrument_model\tNL-00\n"
+                                    "site\t\tverification_expiry\t20240402\n"
+                                    "site\t\theight\t1.2\n"
+                                    "calibration\t20240403\treading\t94.1\n"
+                                    "calibration\t20240403\tby\t山田\n"
+                                    "day\t20240401\tweather\t晴れ\n"
+                                    "day\t20240401\twork\t掘削, 2台\n"));
+    c = run({"archive", "record", "東棟", "--check", "--from", "20240401", "--to", "20240404"});
+    EXPECT_EQ(c.out, QStringLiteral("measured after the verification expired on 20240402: 20240403-20240404\n"
+                                    "measured without any weather: 20240402-20240404\n"));
+    c = run({"archive", "record", "東棟", "--check", "--from", "20240401", "--to", "20240402"});
+    EXPECT_EQ(c.out, QStringLiteral("no calibration check from 20240401 to 20240402\n"
+                                    "measured without any weather: 20240402\n"));
+
+    // Out as CSV, edited in a spreadsheet, back in; the file is not overwritten.
+    const QString csv = path(QStringLiteral("weather.csv"));
+    c = run(
+        {"archive", "record", "東棟", "--export", csv, "--from", "20240401", "--to", "20240402", "--quiet"});
+    EXPECT_EQ(c.code, 0) << c.err.toStdString();
+    EXPECT_EQ(moravel::test::readBytes(csv),
+              QStringLiteral("\xFEFF日付,天気,風向,風速,気温,湿度,気圧,作業内容,備考\r\n"
+                             "2024/04/01,晴れ,,,,,,\"掘削, 2台\",\r\n2024/04/02,,,,,,,,\r\n")
+                  .toUtf8());
+    EXPECT_EQ(run({"archive", "record", "東棟", "--export", csv}).code, 1);
+    moravel::test::writeBytes(csv, QStringLiteral("日付,天気,気温\r\n2024/04/02,曇り,8.5\r\n").toUtf8());
+    c = run({"archive", "record", "東棟", "--import", csv});
+    EXPECT_EQ(c.out, QStringLiteral("2 value(s) changed\n"));
+    c = run({"archive", "record", "東棟", "--history"});
+    const QStringList history = c.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(history.size(), 9) << c.out.toStdString();
+    EXPECT_TRUE(history[8].endsWith(QStringLiteral("\tday\t20240402\ttemperature\t8.5")))
+        << c.out.toStdString();
+
+    // Mistakes are usage errors that change nothing.
+    for (const QStringList& wrong :
+         {QStringList{"archive", "record", "東棟", "height=1,2"},
+          QStringList{"archive", "record", "東棟", "height"},
+          QStringList{"archive", "record", "東棟", "--day", "20240401"},
+          QStringList{"archive", "record", "東棟", "--day", "20240401", "--calibration", "20240401", "by=x"},
+          QStringList{"archive", "record", "東棟", "--history", "--check"},
+          QStringList{"archive", "record", "東棟", "--check"}}) {
+        c = run(wrong);
+        EXPECT_EQ(c.code, 2) << wrong.join(u' ').toStdString() << c.err.toStdString();
+    }
+    EXPECT_EQ(run({"archive", "record", "東棟", "--history"}).out.count(u'\n'), 9);
+    moravel::test::writeBytes(csv, QStringLiteral("日付,気温\r\n2024/04/02,暖かい\r\n").toUtf8());
+    c = run({"archive", "record", "東棟", "--import", csv});
+    EXPECT_EQ(c.code, 1);
+    EXPECT_EQ(c.err.section(u'\n', 0, 0),
+              QStringLiteral(
+                  "moravel-cli: %1: line 2: temperature: \"暖かい\" is no number (as 12, -3.5 or 1013.2)")
+                  .arg(QDir::toNativeSeparators(csv)));
+    EXPECT_EQ(run({"archive", "record", "西棟"}).code, 1);
+    if (QLatin1String(GetParam()) != QLatin1String("postgresql"))
+        return;
+    // The reader reads the record and cannot change it.
+    const auto read = cli({"archive", "record", "東棟", "--archive", archive->readerLocation()});
+    EXPECT_EQ(read.code, 0) << read.err.toStdString();
+    EXPECT_TRUE(read.out.startsWith(QStringLiteral("site\t\tinstrument_model\tNL-00\n")));
+    const auto refused =
+        cli({"archive", "record", "東棟", "height=2", "--archive", archive->readerLocation()});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QLatin1String("permission denied"))) << refused.err.toStdString();
+}
+
 TEST(CliArchiveAddress, APasswordInTheAddressIsAUsageErrorAndAReaderCannotImport) {
     const QString said = QStringLiteral(
         "moravel-cli: --archive: the address holds a password, which every user of this computer could read "
