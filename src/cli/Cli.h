@@ -136,6 +136,11 @@ Card cardOf(const QString& path, const Arguments& a, bool raw = true);
 // where the archive cannot answer so (the days are then read from their files, which says what is
 // wrong with the selection or the site).
 std::optional<QList<data::DayRecord>> keptRecords(const QString& path, const Arguments& a, int rise);
+// The warnings of an archived site's measurement record for the measured days `measured` of the
+// period from `first` to `last` (yyyymmdd), one a line; nothing for a card, or a site without a
+// record.
+QStringList recordWarningLines(const QString& path, const QString& first, const QString& last,
+                               const QStringList& measured);
 
 // The names of the card's day files (.LAC and .LVC) whose dates lie from `first` to `last`
 // (yyyymmdd), in the card's order.

@@ -189,6 +189,18 @@ QString partName(archive::RecordPart part) {
     return QStringLiteral("site");
 }
 
+QStringList warningLines(const archive::RecordWarnings& w, const QString& from, const QString& to) {
+    QStringList lines;
+    if (!w.afterExpiry.isEmpty())
+        lines.append(Cli::tr("measured after the verification expired on %1: %2")
+                         .arg(w.verificationExpiry, dayRuns(w.afterExpiry)));
+    if (w.noCalibration)
+        lines.append(Cli::tr("no calibration check from %1 to %2").arg(from, to));
+    if (!w.withoutWeather.isEmpty())
+        lines.append(Cli::tr("measured without any weather: %1").arg(dayRuns(w.withoutWeather)));
+    return lines;
+}
+
 // The measurement record of a site: shown, changed item by item, as CSV of its days, its history and
 // its warnings for a period.
 int archiveRecord(const Arguments& a) {
@@ -268,14 +280,9 @@ int archiveRecord(const Arguments& a) {
         for (const archive::DayState& d : archive->days(site, from, to))
             if (!d.channels.isEmpty())
                 measured.append(d.day);
-        const archive::RecordWarnings w = archive::recordWarnings(record, from, to, measured);
-        if (!w.afterExpiry.isEmpty())
-            out(Cli::tr("measured after the verification expired on %1: %2")
-                    .arg(w.verificationExpiry, dayRuns(w.afterExpiry)));
-        if (w.noCalibration)
-            out(Cli::tr("no calibration check from %1 to %2").arg(from, to));
-        if (!w.withoutWeather.isEmpty())
-            out(Cli::tr("measured without any weather: %1").arg(dayRuns(w.withoutWeather)));
+        for (const QString& line :
+             warningLines(archive::recordWarnings(record, from, to, measured), from, to))
+            out(line);
         return 0;
     }
     for (const archive::RecordItem& item : archive::recordItems(archive::RecordPart::Site))
@@ -326,6 +333,23 @@ int commandArchive(const Arguments& a) {
 }
 
 } // namespace
+
+QStringList recordWarningLines(const QString& path, const QString& first, const QString& last,
+                               const QStringList& measured) {
+    if (!path.startsWith(QLatin1String(ArchivePrefix)))
+        return {};
+    try {
+        auto archive = openArchive(false, false);
+        const archive::MeasurementRecord record =
+            archive::readRecord(*archive, path.mid(static_cast<int>(qstrlen(ArchivePrefix))));
+        if (record.isEmpty())
+            return {};
+        return warningLines(archive::recordWarnings(record, first, last, measured), first, last);
+    } catch (const ArchiveError&) {
+        // The site was read already; a record that cannot be read warns of nothing.
+        return {};
+    }
+}
 
 Command archiveCommand() {
     return {

@@ -393,6 +393,16 @@ static int commandSummary(const Arguments& a) {
         for (const data::ChannelDay& day : *days)
             if (!day.rawError.isEmpty())
                 err(QStringLiteral("moravel-cli: ") + day.rawError);
+    // So is what an archived site's measurement record lacks for the period.
+    if (a.positional[0].startsWith(QLatin1String(ArchivePrefix))) {
+        QStringList measured;
+        for (const data::DayRecord& r : records)
+            measured.append(r.stem);
+        for (const QString& line :
+             recordWarningLines(a.positional[0], dayStem(QStringLiteral("--period"), range.value(0)),
+                                dayStem(QStringLiteral("--period"), range.value(1)), measured))
+            err(QStringLiteral("moravel-cli: ") + line);
+    }
     QByteArray bytes;
     if (format == u"json")
         bytes = complianceJson(compliance);

@@ -348,6 +348,10 @@ INSTANTIATE_TEST_SUITE_P(Engines, CliArchive, ::testing::Values("sqlite", "postg
 
 TEST_P(CliArchive, TheMeasurementRecordIsSetShownCheckedAndKeptAsCsv) {
     ASSERT_EQ(run({"archive", "import", card(QStringLiteral("a"), 1, 4), "--site", "東棟"}).code, 0);
+    // Without a record a summary warns of nothing.
+    const auto before = run({"summary", "archive:東棟", "--period", "20240401", "20240404"});
+    EXPECT_EQ(before.code, 0);
+    EXPECT_EQ(before.err, QString());
     auto c = run({"archive", "record", "東棟", "instrument_model=NL-00", "verification_expiry=20240402",
                   "height=1.2"});
     EXPECT_EQ(c.code, 0) << c.err.toStdString();
@@ -367,6 +371,13 @@ TEST_P(CliArchive, TheMeasurementRecordIsSetShownCheckedAndKeptAsCsv) {
     c = run({"archive", "record", "東棟", "--check", "--from", "20240401", "--to", "20240404"});
     EXPECT_EQ(c.out, QStringLiteral("measured after the verification expired on 20240402: 20240403-20240404\n"
                                     "measured without any weather: 20240402-20240404\n"));
+    // A summary of the archived site warns the same, its table as before.
+    c = run({"summary", "archive:東棟", "--period", "20240401", "20240404"});
+    EXPECT_EQ(c.code, 0);
+    EXPECT_EQ(c.out, before.out);
+    EXPECT_EQ(c.err, QStringLiteral("moravel-cli: measured after the verification expired on 20240402: "
+                                    "20240403-20240404\n"
+                                    "moravel-cli: measured without any weather: 20240402-20240404\n"));
     c = run({"archive", "record", "東棟", "--check", "--from", "20240401", "--to", "20240402"});
     EXPECT_EQ(c.out, QStringLiteral("no calibration check from 20240401 to 20240402\n"
                                     "measured without any weather: 20240402\n"));
