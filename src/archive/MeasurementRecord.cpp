@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -311,19 +312,20 @@ int changeRecord(Archive& archive, const QString& site, const QList<RecordChange
     const QString at = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     const QString user = by.isEmpty() ? systemUserName() : by;
     int kept = 0;
+    // What this run set already, by scope and item.
+    QHash<QString, QString> setHere;
     for (const RecordChange& c : changes) {
-        const QMap<QString, QString>& values =
-            c.part == RecordPart::Site
-                ? now.site
-                : (c.part == RecordPart::Day ? now.days : now.calibrations).value(c.day);
-        // The value that stands, or a later change of this run to the same item.
-        QString standing = values.value(c.item);
-        for (const RecordChange& earlier : changes) {
-            if (&earlier == &c)
-                break;
-            if (earlier.part == c.part && earlier.day == c.day && earlier.item == c.item)
-                standing = earlier.value;
-        }
+        const QString key = scopeOf(c) + u'\n' + c.item;
+        const auto here = setHere.constFind(key);
+        // The value that stands: an earlier change of this run, else the record's.
+        QString standing;
+        if (here != setHere.cend())
+            standing = *here;
+        else if (c.part == RecordPart::Site)
+            standing = now.site.value(c.item);
+        else
+            standing = (c.part == RecordPart::Day ? now.days : now.calibrations).value(c.day).value(c.item);
+        setHere.insert(key, c.value);
         if (standing == c.value)
             continue;
         db.exec(QStringLiteral("INSERT INTO record_values (site_id, scope, item, value, at, by_user) VALUES "

@@ -2,6 +2,7 @@
 // What the commands of moravel-cli share: the command line, the card, the day or period a command
 // works on, the files it writes, and its texts in the user's language.
 
+#include "archive/MeasurementRecord.h"
 #include "common/Text.h"
 #include "data/Choices.h"
 #include "data/Compliance.h"
@@ -135,12 +136,14 @@ Card cardOf(const QString& path, const Arguments& a, bool raw = true);
 // them (the maxima with the rise `rise`), read without giving back a file; nothing for a card, and
 // where the archive cannot answer so (the days are then read from their files, which says what is
 // wrong with the selection or the site).
-std::optional<QList<data::DayRecord>> keptRecords(const QString& path, const Arguments& a, int rise);
-// The warnings of an archived site's measurement record for the measured days `measured` of the
-// period from `first` to `last` (yyyymmdd), one a line; nothing for a card, or a site without a
-// record.
-QStringList recordWarningLines(const QString& path, const QString& first, const QString& last,
-                               const QStringList& measured);
+// Where `record` is given, the site's measurement record goes there, read over the same
+// connection (left empty for a card, or where it cannot be read).
+std::optional<QList<data::DayRecord>> keptRecords(const QString& path, const Arguments& a, int rise,
+                                                  archive::MeasurementRecord* record = nullptr);
+// The lines of a measurement record's warnings for the measured days `measured` of the period from
+// `first` to `last` (yyyymmdd); nothing where the record is empty.
+QStringList recordWarningLines(const archive::MeasurementRecord& record, const QString& first,
+                               const QString& last, const QStringList& measured);
 
 // The names of the card's day files (.LAC and .LVC) whose dates lie from `first` to `last`
 // (yyyymmdd), in the card's order.

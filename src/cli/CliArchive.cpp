@@ -334,21 +334,11 @@ int commandArchive(const Arguments& a) {
 
 } // namespace
 
-QStringList recordWarningLines(const QString& path, const QString& first, const QString& last,
-                               const QStringList& measured) {
-    if (!path.startsWith(QLatin1String(ArchivePrefix)))
+QStringList recordWarningLines(const archive::MeasurementRecord& record, const QString& first,
+                               const QString& last, const QStringList& measured) {
+    if (record.isEmpty())
         return {};
-    try {
-        auto archive = openArchive(false, false);
-        const archive::MeasurementRecord record =
-            archive::readRecord(*archive, path.mid(static_cast<int>(qstrlen(ArchivePrefix))));
-        if (record.isEmpty())
-            return {};
-        return warningLines(archive::recordWarnings(record, first, last, measured), first, last);
-    } catch (const ArchiveError&) {
-        // The site was read already; a record that cannot be read warns of nothing.
-        return {};
-    }
+    return warningLines(archive::recordWarnings(record, first, last, measured), first, last);
 }
 
 Command archiveCommand() {

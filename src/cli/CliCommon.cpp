@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "archive/Archive.h"
+#include "archive/MeasurementRecord.h"
 #include "archive/SiteStore.h"
 
 #include "common/Checked.h"
@@ -233,7 +234,8 @@ Card cardOf(const QString& path, const Arguments& a, bool raw) {
     return Card(path, QString(), QString(), raw);
 }
 
-std::optional<QList<data::DayRecord>> keptRecords(const QString& path, const Arguments& a, int rise) {
+std::optional<QList<data::DayRecord>> keptRecords(const QString& path, const Arguments& a, int rise,
+                                                  archive::MeasurementRecord* record) {
     if (!path.startsWith(QLatin1String(ArchivePrefix)) || a.has("--day") == a.has("--period"))
         return std::nullopt;
     QString first, last;
@@ -254,7 +256,10 @@ std::optional<QList<data::DayRecord>> keptRecords(const QString& path, const Arg
         return std::nullopt;
     try {
         const auto archive = archive::Archive::open(archive::locate(archiveOption()), false, false);
-        return archive->dayRecords(path.mid(static_cast<int>(qstrlen(ArchivePrefix))), first, last, rise);
+        const QString site = path.mid(static_cast<int>(qstrlen(ArchivePrefix)));
+        if (record)
+            *record = archive::readRecord(*archive, site);
+        return archive->dayRecords(site, first, last, rise);
     } catch (const archive::ArchiveError&) {
         return std::nullopt;
     }

@@ -360,7 +360,8 @@ static int commandSummary(const Arguments& a) {
     const data::TimeWindow window = timeWindow(a, a.has("--period"));
     const int rise = maximaRiseOption(a);
     // An archived site's days as the archive keeps them judged, where it does.
-    std::optional<QList<data::DayRecord>> kept = keptRecords(a.positional[0], a, rise);
+    archive::MeasurementRecord record;
+    std::optional<QList<data::DayRecord>> kept = keptRecords(a.positional[0], a, rise, &record);
     QList<data::DayRecord> records;
     if (kept) {
         records = std::move(*kept);
@@ -394,12 +395,12 @@ static int commandSummary(const Arguments& a) {
             if (!day.rawError.isEmpty())
                 err(QStringLiteral("moravel-cli: ") + day.rawError);
     // So is what an archived site's measurement record lacks for the period.
-    if (a.positional[0].startsWith(QLatin1String(ArchivePrefix))) {
+    if (!record.isEmpty()) {
         QStringList measured;
         for (const data::DayRecord& r : records)
             measured.append(r.stem);
         for (const QString& line :
-             recordWarningLines(a.positional[0], dayStem(QStringLiteral("--period"), range.value(0)),
+             recordWarningLines(record, dayStem(QStringLiteral("--period"), range.value(0)),
                                 dayStem(QStringLiteral("--period"), range.value(1)), measured))
             err(QStringLiteral("moravel-cli: ") + line);
     }
