@@ -48,7 +48,7 @@ _moravel_cli() {
     case "${words[1]}" in
         csv) options="$selection --all --overwrite --quiet" ;;
         report) options="$selection --kind --lines --noise-level --vibration-level --series --columns
-            --each-day --summary --noise-method --vibration-method --maxima-rise --overwrite --quiet" ;;
+            --each-day --summary --noise-method --vibration-method --maxima-rise --record --overwrite --quiet" ;;
         graph) options="$selection --channel --size --lines --level --series --raw --year --noise-level --vibration-level --noise-method --vibration-method --overwrite --quiet" ;;
         summary) options="$selection --noise-level --vibration-level --noise-method --vibration-method
             --maxima-rise --format" ;;

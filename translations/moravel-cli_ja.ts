@@ -446,27 +446,6 @@ Prints the version of the application.
         <translation>%1: 設定は書き込まれませんでした</translation>
     </message>
     <message>
-        <source>usage: moravel-cli verify REPORT.pdf CARD [--quiet]
-
-Whether the card makes the PDF report: every card file the report records as
-it read it, no day file of its period added or missing, MORVEL.TXT as it was,
-and every page as the card&apos;s data draws it with the choices the report
-records. Exit status 1 with the reason otherwise, also for a file that is not
-a PDF, is damaged or was not made by moravel-cli report.
-
-  --quiet                  print nothing but a failure
-</source>
-        <translation>使い方: moravel-cli verify REPORT.pdf CARD [--quiet]
-
-カードがPDFの報告書をそのとおりに作るかを調べます: 報告書が記録したカードのファイルが全て
-読んだとおりで、期間の日ファイルに増減がなく、MORVEL.TXT がそのときのままで、記録された選択で
-カードのデータが描くとおりに全てのページがなっているか。そうでなければ理由とともに終了コード 1、
-PDFでないファイル、壊れたファイル、moravel-cli report で作られていないファイルも同じです。
-
-  --quiet                  失敗のほかは何も表示しない
-</translation>
-    </message>
-    <message>
         <source>%1 has no %2 beside it: the day is not shown</source>
         <translation>%1 の隣に %2 がありません: この日は表示されません</translation>
     </message>
@@ -685,48 +664,6 @@ event of the other channel overlaps them.
     <message>
         <source>%1 and %2 do not hold the same times: %3 is not in both</source>
         <translation>%1 と %2 の時刻が一致しません: %3 は一方にしかありません</translation>
-    </message>
-    <message>
-        <source>usage: moravel-cli report CARD FILE (--day YYYYMMDD | --period FIRST LAST) [OPTIONS]
-
-Writes the report page of the print window: an A4 page as a .png, .bmp or .jpg
-image at 144 dots to the inch, or a .pdf of lines and text that records the card
-files it was made from (see verify). The directory of FILE is made if it is
-missing.
-
-  --kind full|graph|table  graphs and tables (full, the default), graphs, tables
-  --lines                  the graphs of a day as lines of the series, not bars
-  --noise-level NAME       the level of the noise bars and table (default L05)
-  --vibration-level NAME   the level of the vibration bars and table (default L10)
-  --series NAME,...        the levels drawn as lines (Le for noise only)
-  --columns NAME,...       the columns of the period table of --kind table
-                           (Le for noise only)
-  --each-day               with --period and a .pdf: one day page per day
-  --summary                with a .pdf: the compliance summary&apos;s pages after
-                           the report&apos;s pages, then the year at a glance of
-                           each year its days fall in
-  --noise-method M, --vibration-method M, --maxima-rise DB
-                           with --summary: how its entries are judged, as for
-                           summary
-</source>
-        <translation>使い方: moravel-cli report CARD FILE (--day YYYYMMDD | --period FIRST LAST) [オプション]
-
-印刷ウィンドウの報告書のページを書き込みます。.png .bmp .jpg は 144 dpi の A4 の画像、
-.pdf は線と文字で描かれ、元になったカードのファイルを記録します（verify を参照）。
-FILE のディレクトリがなければ作成します。
-
-  --kind full|graph|table  グラフと表（full、既定）、グラフ、表
-  --lines                  １日のグラフを棒ではなく系列の折れ線に
-  --noise-level NAME       騒音の棒グラフと表のレベル（既定 L05）
-  --vibration-level NAME   振動の棒グラフと表のレベル（既定 L10）
-  --series NAME,...        折れ線で描くレベル（Le は騒音のみ）
-  --columns NAME,...       --kind table の期間の表の列（Le は騒音のみ）
-  --each-day               --period と .pdf で、１日ごとに１ページ
-  --summary                .pdf で、報告書のページの後に集計のページと、
-                           その日のある年ごとの年間の判定のページ
-  --noise-method M, --vibration-method M, --maxima-rise DB
-                           --summary で、区間の判定方法（summary と同じ）
-</translation>
     </message>
     <message>
         <source>usage: moravel-cli summary CARD (--day YYYYMMDD | --period FIRST LAST)
@@ -1381,6 +1318,109 @@ reading（指示値 dB）、by（確認者）。
 です。PostgreSQL サーバーは libpq の URI で指定します。パスワードは URI ではなく
 ~/.pgpass、PGPASSFILE またはサービスファイルから取ります。
 </translation>
+    </message>
+    <message>
+        <source>measurement record, %1: &quot;%2&quot; in the report, &quot;%3&quot; now</source>
+        <translation>測定記録、%1: 報告書では「%2」、現在は「%3」</translation>
+    </message>
+    <message>
+        <source>measurement record: as the report shows it</source>
+        <translation>測定記録: 報告書のとおりです</translation>
+    </message>
+    <message>
+        <source>usage: moravel-cli verify REPORT.pdf CARD [--quiet]
+
+Whether the card makes the PDF report: every card file the report records as
+it read it, no day file of its period added or missing, MORVEL.TXT as it was,
+and every page as the card&apos;s data draws it with the choices the report
+records. Exit status 1 with the reason otherwise, also for a file that is not
+a PDF, is damaged or was not made by moravel-cli report. A report of --record
+is also proven against the site&apos;s measurement record as it stands.
+
+  --quiet                  print nothing but a failure
+</source>
+        <translation>使い方: moravel-cli verify REPORT.pdf CARD [--quiet]
+
+カードがPDFの報告書をそのとおりに作るかを調べます: 報告書が記録したカードのファイルが全て
+読んだとおりで、期間の日ファイルに増減がなく、MORVEL.TXT がそのときのままで、記録された選択で
+カードのデータが描くとおりに全てのページがなっているか。そうでなければ理由とともに終了コード 1、
+PDFでないファイル、壊れたファイル、moravel-cli report で作られていないファイルも同じです。
+--record の報告書は、現場の測定記録の現在の値とも照らし合わせます。
+
+  --quiet                  失敗のほかは何も表示しない
+</translation>
+    </message>
+    <message>
+        <source>usage: moravel-cli report CARD FILE (--day YYYYMMDD | --period FIRST LAST) [OPTIONS]
+
+Writes the report page of the print window: an A4 page as a .png, .bmp or .jpg
+image at 144 dots to the inch, or a .pdf of lines and text that records the card
+files it was made from (see verify). The directory of FILE is made if it is
+missing.
+
+  --kind full|graph|table  graphs and tables (full, the default), graphs, tables
+  --lines                  the graphs of a day as lines of the series, not bars
+  --noise-level NAME       the level of the noise bars and table (default L05)
+  --vibration-level NAME   the level of the vibration bars and table (default L10)
+  --series NAME,...        the levels drawn as lines (Le for noise only)
+  --columns NAME,...       the columns of the period table of --kind table
+                           (Le for noise only)
+  --each-day               with --period and a .pdf: one day page per day
+  --summary                with a .pdf: the compliance summary&apos;s pages after
+                           the report&apos;s pages, then the year at a glance of
+                           each year its days fall in
+  --noise-method M, --vibration-method M, --maxima-rise DB
+                           with --summary: how its entries are judged, as for
+                           summary
+  --record                 with archive:SITE, --period and a .pdf: the report of
+                           the period for an authority: a cover with the site&apos;s
+                           measurement record and how each channel is judged,
+                           per month a table of the days, the days&apos; record, the
+                           year at a glance, the runs above the reference and
+                           what the record lacks; pages numbered n / N
+</source>
+        <translation>使い方: moravel-cli report CARD FILE (--day YYYYMMDD | --period FIRST LAST) [オプション]
+
+印刷ウィンドウの報告書のページを書き込みます。.png .bmp .jpg は 144 dpi の A4 の画像、
+.pdf は線と文字で描かれ、元になったカードのファイルを記録します（verify を参照）。
+FILE のディレクトリがなければ作成します。
+
+  --kind full|graph|table  グラフと表（full、既定）、グラフ、表
+  --lines                  １日のグラフを棒ではなく系列の折れ線に
+  --noise-level NAME       騒音の棒グラフと表のレベル（既定 L05）
+  --vibration-level NAME   振動の棒グラフと表のレベル（既定 L10）
+  --series NAME,...        折れ線で描くレベル（Le は騒音のみ）
+  --columns NAME,...       --kind table の期間の表の列（Le は騒音のみ）
+  --each-day               --period と .pdf で、１日ごとに１ページ
+  --summary                .pdf で、報告書のページの後に集計のページと、
+                           その日のある年ごとの年間の判定のページ
+  --noise-method M, --vibration-method M, --maxima-rise DB
+                           --summary で、区間の判定方法（summary と同じ）
+  --record                 archive:SITE、--period、.pdf で、官公庁に出す期間報告書:
+                           現場の測定記録と各チャンネルの判定方法の表紙、月ごとの日の
+                           表、日々の記録、年間の判定、基準値を超えた区間、記録に足りない
+                           もの。ページ番号は n / N
+</translation>
+    </message>
+    <message>
+        <source>--record reads the measurement record of an archived site: give archive:SITE</source>
+        <translation>--record はアーカイブの現場の測定記録を読みます: archive:SITE を指定してください</translation>
+    </message>
+    <message>
+        <source>--record makes the report of a period: give --period FIRST LAST</source>
+        <translation>--record は期間の報告書を作ります: --period FIRST LAST を指定してください</translation>
+    </message>
+    <message>
+        <source>--record makes a .pdf file</source>
+        <translation>--record は .pdf のファイルを作ります</translation>
+    </message>
+    <message>
+        <source>%1 does not go with --record: the period&apos;s report has pages of its own</source>
+        <translation>%1 は --record と一緒に指定できません: 期間報告書には独自のページがあります</translation>
+    </message>
+    <message>
+        <source>--period: %1 is before %2</source>
+        <translation>--period: %1 は %2 より前です</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include "platform/Volume.h"
 #include "report/PdfReading.h"
 #include "report/PdfStructure.h"
+#include "report/PeriodReport.h"
 #include "report/ReportPdf.h"
 #include "settings/SettingsFile.h"
 
@@ -492,6 +493,31 @@ void compareCardFiles(const Card& card, const QString& cardArgument, const Repor
             true);
 }
 
+// The measurement record of the report's site as it stands now, against the values the report
+// shows: each item that differs, or that it is as the report shows it.
+void compareRecord(const ReportRead& r, const std::function<void(const QString&, bool)>& say) {
+    const QStringList now =
+        report::recordProvenance(siteRecord(r.provenance.site), r.range.value(0), r.range.value(1));
+    QMap<QString, QString> then, current;
+    for (const auto& [lines, values] : {std::pair{&r.provenance.record, &then}, std::pair{&now, &current}})
+        for (const QString& line : *lines)
+            values->insert(line.section(u'\t', 0, 2), line.section(u'\t', 3));
+    QStringList keys = then.keys() + current.keys();
+    keys.removeDuplicates();
+    std::sort(keys.begin(), keys.end());
+    bool same = true;
+    for (const QString& key : std::as_const(keys)) {
+        if (then.contains(key) == current.contains(key) && then.value(key) == current.value(key))
+            continue;
+        same = false;
+        say(Cli::tr("measurement record, %1: \"%2\" in the report, \"%3\" now")
+                .arg(key.split(u'\t', Qt::SkipEmptyParts).join(u' '), then.value(key), current.value(key)),
+            true);
+    }
+    if (same)
+        say(Cli::tr("measurement record: as the report shows it"), false);
+}
+
 // The report made again from the copied files with the same choices, and compared with the PDF:
 // what it shows differently, if anything.
 std::optional<report::ShownDifference> remadeDifference(const QString& pdf, const ReportRead& r,
@@ -553,6 +579,16 @@ static int commandVerify(const Arguments& a) {
         if (differs)
             differences.append(line);
     });
+    bool withRecord = false;
+    for (const QStringList& option : r.provenance.options)
+        withRecord = withRecord || option.value(0) == u"--record";
+    if (withRecord && !r.provenance.site.isEmpty())
+        compareRecord(r, [&](const QString& line, bool differs) {
+            if (!quiet)
+                out(line);
+            if (differs)
+                differences.append(line);
+        });
     if (!differences.isEmpty())
         throw Failure{
             Cli::tr("the card does not hold what %1 was made from: %2").arg(r.made, differences.first())};
@@ -584,7 +620,8 @@ Command verifyCommand() {
                     "it read it, no day file of its period added or missing, MORVEL.TXT as it was,\n"
                     "and every page as the card's data draws it with the choices the report\n"
                     "records. Exit status 1 with the reason otherwise, also for a file that is not\n"
-                    "a PDF, is damaged or was not made by moravel-cli report.\n\n"
+                    "a PDF, is damaged or was not made by moravel-cli report. A report of --record\n"
+                    "is also proven against the site's measurement record as it stands.\n\n"
                     "  --quiet                  print nothing but a failure\n");
             }};
 }

@@ -350,6 +350,23 @@ Command eventsCommand() {
             }};
 }
 
+QList<data::DayRecord> loadedRecords(const Card& card, const Arguments& a, const data::TimeWindow& window,
+                                     int rise) {
+    QList<data::DayRecord> records;
+    // Each day loaded as choosing it loads it; a day the application refuses is refused here too.
+    for (const QString& stem : selectedStems(card, a)) {
+        const Loaded l = loadDay(card, stem, window);
+        if (!l.result.ok)
+            throw Failure{stem + u' ' +
+                          oneLine(l.result.messages.isEmpty() ? data::corruptDataMessage()
+                                                              : l.result.messages.join(u' '))};
+        records += l.result.days;
+    }
+    // The maxima of the raw seconds, whatever the method: every day tells what they find.
+    data::addEvents(records, card.source, rise);
+    return records;
+}
+
 static int commandSummary(const Arguments& a) {
     if (a.positional.size() != 1)
         throw UsageError{Cli::tr("summary takes one card directory")};
@@ -366,18 +383,7 @@ static int commandSummary(const Arguments& a) {
     if (kept) {
         records = std::move(*kept);
     } else {
-        const Card card = cardOf(a.positional[0], a);
-        // Each day loaded as choosing it loads it; a day the application refuses is refused here too.
-        for (const QString& stem : selectedStems(card, a)) {
-            const Loaded l = loadDay(card, stem, window);
-            if (!l.result.ok)
-                throw Failure{stem + u' ' +
-                              oneLine(l.result.messages.isEmpty() ? data::corruptDataMessage()
-                                                                  : l.result.messages.join(u' '))};
-            records += l.result.days;
-        }
-        // The maxima of the raw seconds, whatever the method: every day tells what they find.
-        data::addEvents(records, card.source, rise);
+        records = loadedRecords(cardOf(a.positional[0], a), a, window, rise);
     }
     // Every calendar day of the period, those without both day files as not recorded.
     const QStringList range = a.has("--period") ? a.options.value(QStringLiteral("--period"))

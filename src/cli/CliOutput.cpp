@@ -362,6 +362,11 @@ void writeReportPdf(const ReportAsked& r, const std::vector<Loaded>& loads,
 } // namespace
 
 int commandReport(const Arguments& a) {
+    if (a.has("--record")) {
+        if (a.positional.size() != 2)
+            throw UsageError{Cli::tr("report takes a card directory and an output file")};
+        return commandPeriodReport(a);
+    }
     const ReportAsked r = reportAsked(a);
     Outputs outputs(a.has("--overwrite"), a.has("--quiet"));
     // The seconds only for the summary's maxima and events.
@@ -405,6 +410,7 @@ Command reportCommand() {
                                            {"--noise-method", 1},
                                            {"--vibration-method", 1},
                                            {"--maxima-rise", 1},
+                                           {"--record", 0},
                                            {"--overwrite", 0},
                                            {"--quiet", 0}},
         commandReport, [] {
@@ -428,7 +434,13 @@ Command reportCommand() {
                        "                           each year its days fall in\n"
                        "  --noise-method M, --vibration-method M, --maxima-rise DB\n"
                        "                           with --summary: how its entries are judged, as for\n"
-                       "                           summary\n") +
+                       "                           summary\n"
+                       "  --record                 with archive:SITE, --period and a .pdf: the report of\n"
+                       "                           the period for an authority: a cover with the site's\n"
+                       "                           measurement record and how each channel is judged,\n"
+                       "                           per month a table of the days, the days' record, the\n"
+                       "                           year at a glance, the runs above the reference and\n"
+                       "                           what the record lacks; pages numbered n / N\n") +
                    timeWindowHelp() + writingHelp() +
                    Cli::tr("\nLevel names: Leq Le L05 L10 L50 L90 L95 Lmin Lmax. An option that changes "
                            "nothing\n"

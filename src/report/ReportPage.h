@@ -69,6 +69,11 @@ int compliancePageCount(const data::Compliance& compliance);
 void compliancePrintOut(QPainter& p, const data::Compliance& compliance, const QString& periodText,
                         int page = 0, int pageWidth = PageWidth, int pageHeight = PageHeight);
 
+// The runs above the reference of every day of both channels, a line each ("騒音　2021/03/01(月)　
+// 08:30-09:00　3区間　最大 71.0"); under a day, its warning and the events of its raw seconds whose
+// peak is above the reference.
+QStringList complianceRunLines(const data::Compliance& compliance);
+
 // A fresh page bitmap, opaque white.
 QImage newPage(int width = PageWidth, int height = PageHeight);
 

@@ -72,6 +72,14 @@ QByteArray xmp(const Provenance& p, const QString& title) {
     }
     w.writeEndElement();
     w.writeEndElement();
+    if (!p.record.isEmpty()) {
+        w.writeStartElement(QStringLiteral("moravel:Record"));
+        w.writeStartElement(QStringLiteral("rdf:Seq"));
+        for (const QString& line : p.record)
+            w.writeTextElement(QStringLiteral("rdf:li"), line);
+        w.writeEndElement();
+        w.writeEndElement();
+    }
     w.writeEndElement(); // rdf:Description
     w.writeEndElement(); // rdf:RDF
     w.writeEndElement(); // x:xmpmeta
@@ -101,7 +109,7 @@ QList<Provenance::File> cardFiles(const data::CardSource& card, const QStringLis
 }
 
 void writeReportPdf(const QString& path, int pages, const std::function<void(QPainter&, int)>& compose,
-                    const Provenance& provenance) {
+                    const Provenance& provenance, const QString& kind) {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -110,7 +118,8 @@ void writeReportPdf(const QString& path, int pages, const std::function<void(QPa
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         // One unit of the page, one pixel of its bitmap: A4 at 144 to the inch.
         writer.setResolution(144);
-        const QString title = appName() + QStringLiteral(" 測定結果報告書 ") + provenance.selection;
+        const QString title = appName() + u' ' + (kind.isEmpty() ? QStringLiteral("測定結果報告書") : kind) +
+                              u' ' + provenance.selection;
         writer.setTitle(title);
         writer.setCreator(provenance.program);
         writer.setDocumentXmpMetadata(xmp(provenance, title));
@@ -163,6 +172,10 @@ std::optional<Provenance> readProvenance(const QByteArray& metadata) {
             p.options.append(r.readElementText().split(u'\t'));
             continue;
         }
+        if (r.name() == u"li" && within == u"Record") {
+            p.record.append(r.readElementText());
+            continue;
+        }
         if (r.name() == u"li" && within == u"Listing") {
             p.listing.append(r.readElementText());
             continue;
@@ -181,7 +194,7 @@ std::optional<Provenance> readProvenance(const QByteArray& metadata) {
             p.settingsFile = r.readElementText();
         } else if (name == u"Site") {
             p.site = r.readElementText();
-        } else if (name == u"Options" || name == u"Listing" || name == u"Files") {
+        } else if (name == u"Options" || name == u"Listing" || name == u"Files" || name == u"Record") {
             within = name;
         }
     }

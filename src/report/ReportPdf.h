@@ -32,10 +32,13 @@ struct Provenance {
         bool operator==(const File& o) const { return name == o.name && sha256 == o.sha256; }
     };
     QList<File> files;
+    // The measurement record the report shows, a line each ("day\t20240401\tweather\t晴れ"); empty
+    // for a report without it (and then not written).
+    QStringList record;
     bool operator==(const Provenance& o) const {
         return program == o.program && selection == o.selection && timeWindow == o.timeWindow &&
                options == o.options && listing == o.listing && settingsFile == o.settingsFile &&
-               site == o.site && files == o.files;
+               site == o.site && files == o.files && record == o.record;
     }
 };
 
@@ -53,10 +56,11 @@ QString programName();
 // Writes report pages as a PDF of A4 portrait sheets: page i is drawn by `compose` in the page's
 // coordinates (1191 x 1684 units, one unit a pixel of the page bitmap, 144 to the inch), lines as
 // lines and texts as text with the font embedded. The provenance goes into the document's metadata;
-// nothing is added to the pages. The file is written beside the target and renamed over it once
+// nothing is added to the pages. The document's title is the program's, `title` ("測定結果報告書",
+// the default) and the selection. The file is written beside the target and renamed over it once
 // complete. Throws DataError, also what a composition throws (and then nothing is written).
 void writeReportPdf(const QString& path, int pages, const std::function<void(QPainter&, int)>& compose,
-                    const Provenance& provenance);
+                    const Provenance& provenance, const QString& title = QString());
 
 // The provenance in the XMP metadata of a PDF written by writeReportPdf; nothing for any other
 // metadata.

@@ -5,6 +5,7 @@
 #include "CliRun.h"
 #include "SampleCard.h"
 #include "TestSupport.h"
+#include "Volumes.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -13,7 +14,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 
 using moravel::test::cli;
 using moravel::test::TestArchive;
@@ -431,6 +434,137 @@ TEST_P(CliArchive, TheMeasurementRecordIsSetShownCheckedAndKeptAsCsv) {
         cli({"archive", "record", "東棟", "height=2", "--archive", archive->readerLocation()});
     EXPECT_EQ(refused.code, 1);
     EXPECT_TRUE(refused.err.contains(QLatin1String("permission denied"))) << refused.err.toStdString();
+}
+
+TEST_P(CliArchive, ThePeriodReportShowsTheRecordBesideTheLevelsAndTheArchiveProvesIt) {
+    // The card read at noon of the 4th.
+    const QString early = card(QStringLiteral("early"), 1, 4);
+    for (const char* ext : {".LAC", ".LVC", ".LA", ".LV"}) {
+        const QString file = QDir(early).filePath(QStringLiteral("20240404") + QLatin1String(ext));
+        const QByteArray bytes = moravel::test::readBytes(file);
+        moravel::test::writeBytes(file, bytes.left(bytes.indexOf("2024/04/04 12:00")));
+    }
+    ASSERT_EQ(run({"archive", "import", early, "--site", "東棟"}).code, 0);
+    for (const QStringList& change :
+         {QStringList{"instrument_kind=普通騒音計", "instrument_model=NL-00", "verification_expiry=20240403",
+                      "height=1.2"},
+          QStringList{"--calibration", "20240402", "reference=94.0", "reading=94.1", "by=山田"},
+          QStringList{"--day", "20240401", "weather=晴れ", "temperature=12.5", "work=掘削 バックホウ2台"},
+          QStringList{"--day", "20240402", "weather=曇り"}, QStringList{"--day", "20240403", "weather=雨"}}) {
+        const auto c = run(QStringList{"archive", "record", "東棟"} + change);
+        ASSERT_EQ(c.code, 0) << c.err.toStdString();
+    }
+    const QString pdf = path(QStringLiteral("period.pdf"));
+    auto c = run({"report", "archive:東棟", pdf, "--record", "--period", "20240401", "20240404",
+                  "--noise-method", "maxima-mean", "--quiet"});
+    ASSERT_EQ(c.code, 0) << c.err.toStdString();
+    EXPECT_EQ(c.err, QString());
+
+    c = run({"verify", pdf, "archive:東棟"});
+    EXPECT_EQ(c.code, 0) << c.err.toStdString();
+    EXPECT_TRUE(c.out.contains(QStringLiteral("\nmeasurement record: as the report shows it\n")))
+        << c.out.toStdString();
+    EXPECT_TRUE(c.out.endsWith(QStringLiteral("every file as it read it, every page as it shows\n")));
+    // A value of the record changed since: verify names it; set back, the report is proven again.
+    ASSERT_EQ(run({"archive", "record", "東棟", "--day", "20240402", "weather=雨"}).code, 0);
+    c = run({"verify", pdf, "archive:東棟", "--quiet"});
+    EXPECT_EQ(c.code, 1);
+    EXPECT_TRUE(c.err.endsWith(QStringLiteral(
+        "was made from: measurement record, day 20240402 weather: \"曇り\" in the report, \"雨\" now\n")))
+        << c.err.toStdString();
+    ASSERT_EQ(run({"archive", "record", "東棟", "--day", "20240402", "weather=曇り"}).code, 0);
+    EXPECT_EQ(run({"verify", pdf, "archive:東棟", "--quiet"}).code, 0);
+
+    // Usage: an archived site, a period and a PDF; no page options of the day report.
+    for (const QStringList& wrong :
+         {QStringList{"report", path(QStringLiteral("early")), path(QStringLiteral("x.pdf")), "--record",
+                      "--period", "20240401", "20240404"},
+          QStringList{"report", "archive:東棟", path(QStringLiteral("x.pdf")), "--record", "--day",
+                      "20240401"},
+          QStringList{"report", "archive:東棟", path(QStringLiteral("x.png")), "--record", "--period",
+                      "20240401", "20240404"},
+          QStringList{"report", "archive:東棟", path(QStringLiteral("x.pdf")), "--record", "--period",
+                      "20240401", "20240404", "--kind", "table"}})
+        EXPECT_EQ(run(wrong).code, 2) << wrong.join(u' ').toStdString();
+
+    if (!moravel::test::onWindows()) {
+        QString info, text;
+        ASSERT_TRUE(moravel::test::runCommand("pdfinfo", {pdf}, &info));
+        const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)\\n").match(info);
+        ASSERT_TRUE(pages.hasMatch()) << info.toStdString();
+        const int count = pages.captured(1).toInt();
+        // The cover, April, the days' record, the year, then the exceeded days on as many pages as
+        // their runs and events take.
+        const QStringList firsts{"騒音・振動 期間報告書", "2024年4月", "日々の測定記録", "年間の判定 2024年",
+                                 "基準値を超えた区間とイベント"};
+        ASSERT_GE(count, 5);
+        for (int page = 1; page <= count; ++page) {
+            ASSERT_TRUE(moravel::test::runCommand(
+                "pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"},
+                &text));
+            EXPECT_TRUE(
+                text.simplified().startsWith(page <= 5 ? firsts[page - 1] : QStringLiteral("騒音 2024/04/")))
+                << page << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("%1 / %2").arg(page).arg(count))) << page;
+        }
+        ASSERT_TRUE(moravel::test::runCommand("pdftotext", {"-layout", pdf, "-"}, &text));
+        // The font draws the wave dash and the fullwidth tilde alike; the text may give either.
+        const QString all = text.simplified().replace(QChar(0x301C), QChar(0xFF5E));
+        for (const char* shown :
+             {"現場：東棟", "測定期間：2024/04/01～2024/04/04（4日、うち測定日 4日）", "型式 NL-00",
+              "測定器の種類 普通騒音計", "検定有効期限 2024/04/03", "地上高 1.2 m", "製造者 －",
+              "2024/04/02 94.0 94.1 山田",
+              "最大値の平均：最大値がおおむね一定の間欠騒音（騒音規制法、変動ごとの最大値の平均）",
+              "統計値（L10）：不規則かつ大幅に変動する振動（振動規制法、80%レンジの上端値）",
+              "※検定の有効期限（2024/04/03）を過ぎて測定した日：2024/04/04",
+              "※天気の記録がない測定日：2024/04/04", "2024/04/01(月) 晴れ 12.5 掘削 バックホウ2台"})
+            EXPECT_TRUE(all.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("校正確認はありません")));
+        // Each day's row of the month against what summary gives of the archive: coverage, the
+        // highest judged value, the highest Lmax, the entries above the reference.
+        auto days = [&](const QString& channel, const char* method) {
+            const auto s = run({"summary", "archive:東棟", "--period", "20240401", "20240404",
+                                "--noise-method", method, "--format", "json"});
+            return QJsonDocument::fromJson(s.out.toUtf8())
+                .object()["channels"]
+                .toObject()[channel]
+                .toObject()["days"]
+                .toArray();
+        };
+        const QJsonArray judged = days(QStringLiteral("S"), "maxima-mean");
+        const QJsonArray lmax = days(QStringLiteral("S"), "lmax");
+        ASSERT_EQ(judged.size(), 4);
+        const QStringList lines = text.split(u'\n');
+        for (int d = 0; d < 4; ++d) {
+            const QJsonObject day = judged[d].toObject();
+            const QString date = day["date"].toString().replace(u'-', u'/');
+            QStringList row;
+            for (const QString& line : lines)
+                if (line.trimmed().startsWith(date + u'(')) {
+                    row = line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+                    break; // the noise table comes first
+                }
+            ASSERT_GE(row.size(), 10) << date.toStdString() << "\n" << text.toStdString();
+            EXPECT_EQ(row[1], QStringLiteral("○"));
+            EXPECT_EQ(row[2], QString::number(day["reference"].toInt()));
+            EXPECT_EQ(row[3],
+                      QString::number(std::round(1000.0 * day["valid"].toInt() / day["entries"].toInt()) / 10,
+                                      'f', 1) +
+                          u'%');
+            EXPECT_EQ(row[4], QString::number(day["max"].toDouble(), 'f', 1)) << date.toStdString();
+            EXPECT_EQ(row[5], QString::number(lmax[d].toObject()["max"].toDouble(), 'f', 1));
+            EXPECT_EQ(row[6], QString::number(day["exceeded_entries"].toInt()));
+        }
+        EXPECT_TRUE(all.contains(QStringLiteral("基準値を超えた区間とイベント 騒音 2024/04/01(月) ")));
+    }
+
+    // A stored day changed since: the card read again later that day supersedes the 4th.
+    ASSERT_EQ(run({"archive", "import", card(QStringLiteral("late"), 1, 4), "--site", "東棟"}).code, 0);
+    c = run({"verify", pdf, "archive:東棟", "--quiet"});
+    EXPECT_EQ(c.code, 1);
+    EXPECT_TRUE(
+        c.err.endsWith(QStringLiteral("was made from: 20240404.LA: changed since the report was made\n")))
+        << c.err.toStdString();
 }
 
 TEST(CliArchiveAddress, APasswordInTheAddressIsAUsageErrorAndAReaderCannotImport) {
