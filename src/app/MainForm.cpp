@@ -1,6 +1,7 @@
 // The main window shell: start-up, layout, side menu, the card directory with its catalogue of
 // measured days, and the capacity and version commands.
 #include "app/MainForm.h"
+#include "archive/RecordPage.h"
 
 #include "common/DateText.h"
 #include "common/Errors.h"
@@ -122,6 +123,11 @@ TFmMain::TFmMain() {
     TabPeriod->setObjectName(QStringLiteral("TabPeriod"));
     TabPeriod->setAttribute(Qt::WA_StyledBackground, true);
     TabControl1->addTab(TabPeriod, QStringLiteral("長期間"));
+    // The archived site's measurement record.
+    TabRecord = new moravel::archive::RecordPage(TabControl1);
+    TabRecord->setObjectName(QStringLiteral("TabRecord"));
+    TabRecord->setAttribute(Qt::WA_StyledBackground, true);
+    TabControl1->addTab(TabRecord, QStringLiteral("測定記録"));
     // A seventh page that is never shown: it only carries controls that other code relies on.
     TabItem7 = make<QWidget>(this, "TabItem7", QRect(0, 0, 400, 120));
     TabItem7->hide();
@@ -302,8 +308,11 @@ void TFmMain::ConnectPages() {
         guarded([&] {
             YearRefresh();
             PeriodRefresh();
+            RecordRefresh();
         });
     });
+    on(TabRecord, &moravel::archive::RecordPage::saveWanted, &TFmMain::RecordSaveClick);
+    on(TabRecord, &moravel::archive::RecordPage::historyWanted, &TFmMain::RecordHistory);
     connect(TabPeriod, &moravel::graph::LongPeriodPage::dayChosen, this,
             [this](const QDate& d) { guarded([&] { YearDayChosen(d); }); });
     on(TabYear, &moravel::graph::YearPage::yearChosen, &TFmMain::YearRefresh);
@@ -336,6 +345,7 @@ void TFmMain::AttachWindows() {
     if (FmPrint) {
         FmPrint->Inputs = [this] { return ReportInputsNow(); };
         FmPrint->PeriodText = [this] { return TabItem1->DateText(); };
+        FmPrint->PeriodReportWanted = [this] { PeriodReportClick(); };
     }
     if (FmDataView)
         connect(FmDataView, &TFmDataView::radioGroupChange, this, [this] { RadioGroupChange(); });
@@ -553,6 +563,7 @@ void TFmMain::UseFolder(const QString& folder, const QString& site) {
     DriveDataListCheck();
     YearRefresh();
     PeriodRefresh();
+    RecordRefresh();
     if (FmMeasItemSettings)
         FmMeasItemSettings->FormShow();
     if (DateNumList.isEmpty() || errorFlag) {

@@ -47,6 +47,7 @@ struct ReportInputs;
 }
 namespace moravel::archive {
 class Archive;
+class RecordPage;
 struct Conflict;
 } // namespace moravel::archive
 class TFmCSVConvert;
@@ -124,6 +125,21 @@ public:
     void SetDataButtonsEnabled(bool enabled);
 
     // ---- the archive ----
+    // The day the window shows: the day of day mode, the first of the period of month mode; empty
+    // without one.
+    QString DayShown() const;
+    // Shows the record of the archived site open on the page 測定記録 when it is the page shown, for
+    // the day shown; changes not yet kept of another site or day are asked about first.
+    void RecordRefresh();
+    // Keeps what the page 測定記録 changes and says so; false where nothing could be kept.
+    bool RecordSave();
+    void RecordSaveClick() { RecordSave(); }
+    // Every value the open site's record was given, in a list.
+    void RecordHistory();
+    // 印刷 → 期間報告書: the report of the period shown (the day of day mode) of the archived site
+    // open, with its measurement record, saved as a PDF into a folder the person chooses, judged as
+    // the page 集計 judges. moravel-cli verify proves it against the archive.
+    void PeriodReportClick();
     // Takes the open card into the archive beside the user-interface thread, with a progress box
     // that can cancel it (the archive then stays as it was), and says what became of its days.
     void BtArchiveImportClick();
@@ -254,6 +270,7 @@ public:
     moravel::graph::TimeHistoryPage* TabItem6 = nullptr; // 時間変化
     moravel::graph::YearPage* TabYear = nullptr;         // 年間
     moravel::graph::LongPeriodPage* TabPeriod = nullptr; // 長期間
+    moravel::archive::RecordPage* TabRecord = nullptr;   // 測定記録
     QWidget* TabItem7 = nullptr;                         // never shown
     // side menu
     QPushButton* BtMenuOpen = nullptr;
@@ -287,6 +304,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Changes of the measurement record not yet kept are asked about: kept, dropped, or the window
+    // stays open.
+    void closeEvent(QCloseEvent* event) override;
     // While the side menu is open, Tab and Shift+Tab pass over the controls it covers.
     bool focusNextPrevChild(bool next) override;
 

@@ -1,12 +1,20 @@
 // The main window's side of the archive: the open card taken in, a site opened as a card.
 #include "app/MainForm.h"
 #include "archive/Archive.h"
+#include "archive/RecordPage.h"
+#include "common/DateText.h"
 #include "common/Errors.h"
+#include "data/CompliancePage.h"
 #include "data/ItemsPage.h"
+#include "data/YearCalendar.h"
 #include "platform/Files.h"
 #include "platform/Version.h"
+#include "report/PeriodReport.h"
+#include "report/ReportPdf.h"
 #include "widgets/Dialogs.h"
 
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
@@ -14,6 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPainter>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -439,4 +450,225 @@ void TFmMain::ChooseVersions(const QString& site, const QList<archive::Conflict>
             return;
         writer->resolve(site, c.day, versions[*chosen].state != u"shown");
     }
+}
+
+// ---- the measurement record ----
+
+void TFmMain::closeEvent(QCloseEvent* event) {
+    if (TabRecord && TabRecord->Dirty()) {
+        const moravel::widgets::Answer a = dialogs().askYesNoCancel(
+            this,
+            QStringLiteral("%1 の測定記録の変更が保存されていません。保存しますか？").arg(TabRecord->Site()));
+        if (a == moravel::widgets::Answer::Cancel || (a == moravel::widgets::Answer::Yes && !RecordSave())) {
+            event->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
+}
+
+QString TFmMain::DayShown() const {
+    const int i = RbDateMMode->isChecked() ? CbDateListStart->currentIndex() : CbDateList->currentIndex();
+    return i >= 0 && i < DateNumList.size() ? DateNumList[i] : QString();
+}
+
+void TFmMain::RecordRefresh() {
+    if (!TabRecord || TabControl1->currentWidget() != TabRecord)
+        return;
+    const QString day = DayShown();
+    if (!TabRecord->Site().isEmpty() && TabRecord->Site() == m_archiveSite && TabRecord->Day() == day)
+        return;
+    // What was typed for another site or day is kept or dropped as the person says.
+    if (!TabRecord->Site().isEmpty() && TabRecord->Dirty() &&
+        dialogs().askYesNo(this, QStringLiteral("%1 の測定記録の変更が保存されていません。保存しますか？")
+                                     .arg(TabRecord->Site())) == moravel::widgets::Answer::Yes &&
+        !RecordSave())
+        return;
+    if (m_archiveSite.isEmpty()) {
+        TabRecord->Clear(
+            m_cardFolder.isEmpty()
+                ? QStringLiteral("「アーカイブを開く」で現場を開くと、その現場の測定記録を入力できます。")
+                : QStringLiteral("測定記録はアーカイブの現場に付けます。カードを「アーカイブに取り込む」で"
+                                 "取り込み、「アーカイブを開く」で現場を開いてください。"));
+        return;
+    }
+    try {
+        const std::unique_ptr<archive::Archive> store = OpenArchive(false);
+        TabRecord->Show(m_archiveSite, archive::readRecord(*store, m_archiveSite), day, DateNumList);
+    } catch (const archive::ArchiveError& e) {
+        TabRecord->Clear(QStringLiteral("測定記録を読めません：%1").arg(e.text));
+    }
+}
+
+bool TFmMain::RecordSave() {
+    const QString site = TabRecord->Site();
+    if (site.isEmpty())
+        return false;
+    QString problem;
+    const QList<archive::RecordChange> changes = TabRecord->Changes(&problem);
+    if (!problem.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("測定記録を保存できません。\r\n%1").arg(problem));
+        return false;
+    }
+    if (changes.isEmpty()) {
+        dialogs().information(this, QStringLiteral("測定記録に変更はありません。"));
+        return true;
+    }
+    int kept = 0;
+    archive::MeasurementRecord record;
+    try {
+        const std::unique_ptr<archive::Archive> store = OpenArchive(true);
+        kept = archive::changeRecord(*store, site, changes);
+        record = archive::readRecord(*store, site);
+    } catch (const archive::ArchiveError& e) {
+        dialogs().warning(this, QStringLiteral("測定記録を保存できませんでした。\r\n%1").arg(e.text));
+        return false;
+    }
+    TabRecord->Show(site, record, TabRecord->Day(), site == m_archiveSite ? DateNumList : QStringList());
+    dialogs().information(this, QStringLiteral("測定記録を保存しました（%1件）。").arg(kept));
+    return true;
+}
+
+void TFmMain::RecordHistory() {
+    const QString site = TabRecord->Site();
+    if (site.isEmpty())
+        return;
+    QList<archive::RecordValue> history;
+    try {
+        history = archive::recordHistory(*OpenArchive(false), site);
+    } catch (const archive::ArchiveError& e) {
+        dialogs().warning(this, QStringLiteral("測定記録の履歴を読めません。\r\n%1").arg(e.text));
+        return;
+    }
+    if (history.isEmpty()) {
+        dialogs().information(this, QStringLiteral("この現場の測定記録はまだありません。"));
+        return;
+    }
+    QList<QStringList> rows;
+    // The newest first.
+    for (auto it = history.crbegin(); it != history.crend(); ++it) {
+        const archive::RecordChange& c = it->change;
+        QString label = c.item;
+        for (const archive::RecordItem& item : archive::recordItems(c.part))
+            if (QLatin1String(item.key) == c.item)
+                label = QString::fromUtf8(item.label);
+        const QDateTime at = QDateTime::fromString(it->at, Qt::ISODate);
+        rows.append({at.isValid() ? at.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) : it->at,
+                     it->by,
+                     c.part == archive::RecordPart::Site  ? QStringLiteral("現場")
+                     : c.part == archive::RecordPart::Day ? QStringLiteral("日")
+                                                          : QStringLiteral("校正確認"),
+                     dayShown(c.day), label, c.value.isEmpty() ? QStringLiteral("（消去）") : c.value});
+    }
+    dialogs().chooseRow(this, QStringLiteral("測定記録の履歴：%1").arg(site),
+                        {QStringLiteral("日時"), QStringLiteral("変更者"), QStringLiteral("区分"),
+                         QStringLiteral("日"), QStringLiteral("項目"), QStringLiteral("値")},
+                        rows);
+}
+
+void TFmMain::PeriodReportClick() {
+    if (m_archiveSite.isEmpty()) {
+        dialogs().information(this, QStringLiteral("期間報告書はアーカイブの現場から作ります。"
+                                                   "「アーカイブを開く」で現場を開いてください。"));
+        return;
+    }
+    const bool month = RbDateMMode->isChecked();
+    const QString first = month ? DateNumList.value(CbDateListStart->currentIndex()) : DayShown();
+    const QString last = month ? DateNumList.value(CbDateListStop->currentIndex()) : DayShown();
+    if (first.isEmpty() || last.isEmpty() || last < first)
+        return;
+    const QString site = m_archiveSite;
+    if (TabRecord->Site() == site && TabRecord->Dirty() &&
+        dialogs().askYesNo(this, QStringLiteral("測定記録の変更が保存されていません。保存してから期間報告書を"
+                                                "作りますか？")) == moravel::widgets::Answer::Yes &&
+        !RecordSave())
+        return;
+    // Judged as the page 集計 judges: its time window, levels and methods.
+    moravel::data::Compliance judging;
+    try {
+        judging = TabItem5->ComplianceNow();
+    } catch (const moravel::DataError& e) {
+        dialogs().warning(this, QStringLiteral("期間報告書を作れません。\r\n%1").arg(e.text()));
+        return;
+    }
+    const std::optional<QString> folder =
+        dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
+                                  moravel::widgets::startFolder(moravel::widgets::FolderUse::Save));
+    if (!folder)
+        return;
+    moravel::widgets::rememberFolder(moravel::widgets::FolderUse::Save, *folder);
+    const QString file =
+        moravel::platform::withSeparator(*folder) + QStringLiteral("期間報告書_%1_%2.pdf").arg(first, last);
+    if (moravel::platform::fileExists(file) &&
+        dialogs().askYesNoCancel(this, moravel::widgets::overwriteQuestion(file)) !=
+            moravel::widgets::Answer::Yes)
+        return;
+
+    // The record and the files the report stands on, then the days read beside this thread.
+    archive::MeasurementRecord record;
+    moravel::report::Provenance provenance;
+    try {
+        const std::unique_ptr<archive::Archive> store = OpenArchive(false);
+        record = archive::readRecord(*store, site);
+        provenance.files = moravel::report::shownPeriodFiles(*store, site, first, last);
+    } catch (const archive::ArchiveError& e) {
+        dialogs().warning(this, QStringLiteral("期間報告書を作れません。\r\n%1").arg(e.text));
+        return;
+    }
+    provenance.program = moravel::report::programName();
+    provenance.selection = QStringLiteral("period %1 %2").arg(first, last);
+    provenance.timeWindow =
+        moravel::minuteOfDayText(judging.window.start) + u'-' + moravel::minuteOfDayText(judging.window.stop);
+    provenance.options = moravel::report::periodOptions(first, last, judging);
+    for (const moravel::report::Provenance::File& f : std::as_const(provenance.files))
+        if (f.name.endsWith(QLatin1String(".LAC")) || f.name.endsWith(QLatin1String(".LVC")))
+            provenance.listing.append(f.name);
+    provenance.settingsFile = QStringLiteral("absent");
+    const moravel::data::CardSource folderSource(m_cardFolder);
+    if (folderSource.holdsFile(QStringLiteral("MORVEL.TXT"))) {
+        try {
+            folderSource.lines(QStringLiteral("MORVEL.TXT"));
+            provenance.settingsFile = QStringLiteral("read");
+        } catch (const moravel::DataError&) {
+            provenance.settingsFile = QStringLiteral("unreadable");
+        }
+    }
+    provenance.site = site;
+    provenance.record = moravel::report::recordProvenance(record, first, last);
+    QStringList stems;
+    for (const QString& d : std::as_const(DateNumList))
+        if (d >= first && d <= last)
+            stems.append(d);
+    moravel::data::YearInputs in;
+    const auto read = DaysReader(stems);
+    const Ended ended =
+        besideWithProgress(this, QStringLiteral("期間報告書"), QStringLiteral("読み込んだ期間"),
+                           [&](const std::function<void(int, int)>& step) {
+                               step(0, 1);
+                               in = read([] { return false; });
+                               step(1, 1);
+                           });
+    if (ended.cancelled)
+        return;
+    if (!ended.failure.isEmpty() || !in.damaged.isEmpty()) {
+        dialogs().warning(this,
+                          QStringLiteral("期間報告書を作れません。\r\n%1")
+                              .arg(ended.failure.isEmpty()
+                                       ? QStringLiteral("読み込めない日があります：") + in.damaged.join(u'、')
+                                       : ended.failure));
+        return;
+    }
+    try {
+        const moravel::report::PeriodReport r =
+            moravel::report::periodReport(site, first, last, in.records, judging, record);
+        const moravel::report::PeriodPages pages(r);
+        moravel::report::writeReportPdf(
+            file, pages.count(), [&](QPainter& p, int i) { pages.draw(p, i); }, provenance,
+            QStringLiteral("期間報告書"));
+    } catch (const moravel::DataError& e) {
+        dialogs().warning(this, QStringLiteral("期間報告書を保存できませんでした。\r\n%1").arg(e.text()));
+        return;
+    }
+    dialogs().information(
+        this, QStringLiteral("期間報告書を保存しました。\r\n%1").arg(QDir::toNativeSeparators(file)));
 }

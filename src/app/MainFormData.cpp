@@ -156,6 +156,7 @@ bool TFmMain::ApplyLoad(moravel::data::LoadResult&& result) {
 void TFmMain::DataView() {
     if (CbDateList->count() == 0)
         return;
+    RecordRefresh();
     if (RbDateDMode->isChecked()) {
         PlaceDayPanels(true);
         ShowModeLayouts(false);

@@ -429,4 +429,35 @@ QList<RecordChange> recordChangesFromCsv(const QByteArray& csv) {
     return changes;
 }
 
+QString recordDateText(const QString& day) {
+    return day.size() == 8 ? day.left(4) + u'/' + day.mid(4, 2) + u'/' + day.mid(6, 2) : day;
+}
+
+QStringList recordWarningTexts(const RecordWarnings& w, const QString& first, const QString& last) {
+    // Days (yyyymmdd, in order) as runs of dates: "2024/04/01～2024/04/03、2024/04/05".
+    auto runs = [](const QStringList& days) {
+        QStringList texts;
+        for (int i = 0; i < days.size();) {
+            int j = i;
+            while (j + 1 < days.size() && QDate::fromString(days[j], QStringLiteral("yyyyMMdd")).addDays(1) ==
+                                              QDate::fromString(days[j + 1], QStringLiteral("yyyyMMdd")))
+                ++j;
+            texts.append(j == i ? recordDateText(days[i])
+                                : recordDateText(days[i]) + u'～' + recordDateText(days[j]));
+            i = j + 1;
+        }
+        return texts.join(u'、');
+    };
+    QStringList texts;
+    if (!w.afterExpiry.isEmpty())
+        texts.append(QStringLiteral("検定の有効期限（%1）を過ぎて測定した日：%2")
+                         .arg(recordDateText(w.verificationExpiry), runs(w.afterExpiry)));
+    if (w.noCalibration)
+        texts.append(QStringLiteral("期間内（%1～%2）に校正確認がありません。")
+                         .arg(recordDateText(first), recordDateText(last)));
+    if (!w.withoutWeather.isEmpty())
+        texts.append(QStringLiteral("天気の記録がない測定日：") + runs(w.withoutWeather));
+    return texts;
+}
+
 } // namespace moravel::archive

@@ -77,6 +77,12 @@ struct RecordWarnings {
 };
 RecordWarnings recordWarnings(const MeasurementRecord& record, const QString& first, const QString& last,
                               const QStringList& measured);
+// The warnings as the window and the report say them, a sentence each: "検定の有効期限（2024/04/03）を
+// 過ぎて測定した日：2024/04/04～2024/04/06", "期間内（…～…）に校正確認がありません。", "天気の記録が
+// ない測定日：…".
+QStringList recordWarningTexts(const RecordWarnings& warnings, const QString& first, const QString& last);
+// A day yyyymmdd as yyyy/mm/dd.
+QString recordDateText(const QString& day);
 
 // The record of a site as it stands (empty for an archive of a form before records).
 MeasurementRecord readRecord(Archive& archive, const QString& site);

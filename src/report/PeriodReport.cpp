@@ -417,20 +417,6 @@ namespace moravel::report {
 
 namespace {
 
-// Days (yyyymmdd, in order) as runs of dates: "2024/04/01～2024/04/03、2024/04/05".
-QString dateRuns(const QStringList& days) {
-    QStringList runs;
-    for (int i = 0; i < days.size();) {
-        int j = i;
-        while (j + 1 < days.size() && QDate::fromString(days[j], QStringLiteral("yyyyMMdd")).addDays(1) ==
-                                          QDate::fromString(days[j + 1], QStringLiteral("yyyyMMdd")))
-            ++j;
-        runs.append(j == i ? dateText(days[i]) : dateText(days[i]) + u'～' + dateText(days[j]));
-        i = j + 1;
-    }
-    return runs.join(u'、');
-}
-
 QString labelWithUnit(const archive::RecordItem& item) {
     const QString unit = QString::fromUtf8(item.unit);
     return QString::fromUtf8(item.label) + (unit.isEmpty() ? QString() : u'(' + unit + u')');
@@ -489,17 +475,9 @@ RecordSheet recordSheet(const archive::MeasurementRecord& record, const QString&
             (weather + u' ' + (temperature.isEmpty() ? QString() : temperature + QStringLiteral("℃")))
                 .trimmed());
     }
-    if (!record.isEmpty()) {
-        const archive::RecordWarnings w = archive::recordWarnings(record, first, last, measured);
-        if (!w.afterExpiry.isEmpty())
-            sheet.warnings.append(QStringLiteral("検定の有効期限（%1）を過ぎて測定した日：%2")
-                                      .arg(dateText(w.verificationExpiry), dateRuns(w.afterExpiry)));
-        if (w.noCalibration)
-            sheet.warnings.append(QStringLiteral("期間内（%1～%2）に校正確認がありません。")
-                                      .arg(dateText(first), dateText(last)));
-        if (!w.withoutWeather.isEmpty())
-            sheet.warnings.append(QStringLiteral("天気の記録がない測定日：") + dateRuns(w.withoutWeather));
-    }
+    if (!record.isEmpty())
+        sheet.warnings =
+            archive::recordWarningTexts(archive::recordWarnings(record, first, last, measured), first, last);
     return sheet;
 }
 

@@ -38,6 +38,8 @@ TFmPrint::TFmPrint(QWidget* parent) : QWidget(parent, Qt::Window) {
     PPrint = makePanel(this, "PPrint", QRect(8, 24, 100, 130));
     PrintSet = makeButton(PPrint, "PrintSet", QStringLiteral("印刷設定"), QRect(8, 24, 84, 22), 13);
     Print = makeButton(PPrint, "Print", QStringLiteral("印刷"), QRect(8, 56, 84, 22), 13);
+    PeriodReport = makeButton(PPrint, "PeriodReport", QStringLiteral("期間報告書"), QRect(8, 88, 84, 22), 13);
+    PeriodReport->setToolTip(QStringLiteral("アーカイブの現場の期間報告書（測定記録つき）をPDFで保存します"));
     PSave = makePanel(this, "PSave", QRect(8, 24, 100, 130));
     BMP = makeButton(PSave, "BMP", QStringLiteral("BMPで保存"), QRect(8, 16, 84, 25), 13);
     PNG = makeButton(PSave, "PNG", QStringLiteral("PNGで保存"), QRect(8, 48, 84, 25), 13);
@@ -62,6 +64,12 @@ TFmPrint::TFmPrint(QWidget* parent) : QWidget(parent, Qt::Window) {
     };
     onClick(PrintSet, &TFmPrint::PrintSetClick);
     onClick(Print, &TFmPrint::PrintClick);
+    connect(PeriodReport, &QPushButton::clicked, this, [this] {
+        guarded([&] {
+            if (PeriodReportWanted)
+                PeriodReportWanted();
+        });
+    });
     onClick(BMP, &TFmPrint::BMPClick);
     onClick(PNG, &TFmPrint::PNGClick);
     onClick(JPG, &TFmPrint::JPGClick);

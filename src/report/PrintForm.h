@@ -39,6 +39,7 @@ public:
     QWidget* PPrint = nullptr;
     QPushButton* PrintSet = nullptr;
     QPushButton* Print = nullptr;
+    QPushButton* PeriodReport = nullptr; // 期間報告書
     QWidget* PSave = nullptr;
     QPushButton* BMP = nullptr;
     QPushButton* PNG = nullptr;
@@ -66,6 +67,9 @@ public:
     // Prints pages, one sheet each, the way the preview's page is printed.
     static void PrintImages(QPrinter& printer, const QList<QImage>& pages);
     static void DrawPages(QPagedPaintDevice& device, int resolution, const QList<QImage>& pages);
+
+    // 期間報告書: the main window makes the report of the period of its archived site.
+    std::function<void()> PeriodReportWanted;
 
     // The period text from the main window, for the image file's name.
     std::function<QString()> PeriodText;

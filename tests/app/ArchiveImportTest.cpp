@@ -332,6 +332,7 @@ TEST_F(ArchiveImport, AServerThatWantsAPasswordAsksForItOnceInTheRun) {
 struct Shown {
     QString title;
     QList<QImage> pages;
+    QStringList names; // the pages' object names
     QStringList cells;
 };
 
@@ -357,6 +358,7 @@ Shown shown(TFmMain* main) {
             taken = again;
         }
         s.pages.append(taken);
+        s.names.append(page->objectName());
         // The cells of the tables the page shows.
         for (const QTableView* view : page->findChildren<QTableView*>()) {
             const QAbstractItemModel* m = view->model();
@@ -387,7 +389,8 @@ void expectSameView(const Shown& card, const Shown& site, const QString& siteNam
         }
     ASSERT_EQ(site.pages.size(), card.pages.size());
     for (int i = 0; i < card.pages.size(); ++i)
-        EXPECT_TRUE(site.pages[i] == card.pages[i]) << "page " << i;
+        // But for the page 測定記録: a site's record is there to be typed, a card has none.
+        EXPECT_TRUE(site.pages[i] == card.pages[i] || site.names.value(i) == u"TabRecord") << "page " << i;
 }
 
 TEST_F(ArchiveImport, AnArchivedSiteOpensAsTheCardItCameFrom) {

@@ -1,0 +1,180 @@
+// The page 測定記録 as a site's engineer uses it: the instrument, a calibration check and a week of
+// weather typed into the form of an archived site, kept with the history, refused where a value is
+// wrong; then 印刷 → 期間報告書 of that week, whose PDF moravel-cli verify proves against the archive.
+#include "archive/RecordPage.h"
+#include "../cli/CliRun.h"
+#include "Volumes.h"
+#include "WindowTest.h"
+#include "archive/Archive.h"
+#include "report/PrintForm.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace {
+
+namespace archive = moravel::archive;
+
+class RecordPageTest : public moravel::test::MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        file = QDir::toNativeSeparators(tmp.filePath(QStringLiteral("archive.sqlite")));
+        qputenv("MORAVEL_ARCHIVE", file.toUtf8());
+    }
+    void TearDown() override {
+        qunsetenv("MORAVEL_ARCHIVE");
+        MainWindowTest::TearDown();
+    }
+    archive::MeasurementRecord record() const {
+        auto store = archive::Archive::open(archive::locate(file), false, false);
+        return archive::readRecord(*store, QStringLiteral("東棟"));
+    }
+    void type(const char* key, const QString& text, bool day = false) {
+        QLineEdit* edit = (day ? page()->DayEdits : page()->SiteEdits).value(QLatin1String(key));
+        ASSERT_NE(edit, nullptr) << key;
+        edit->setText(text);
+    }
+    archive::RecordPage* page() const { return main->TabRecord; }
+    QString file;
+};
+
+TEST_F(RecordPageTest, AWeekOfTheRecordIsEnteredAndItsPeriodReportIsProvenByTheArchive) {
+    moravel::tools::SampleCardOptions options;
+    options.days = 7;
+    options.start = QDate(2024, 4, 1);
+    const QString card = makeCard(options, QStringLiteral("card"));
+    archive::Archive::open(archive::locate(file), true, true)
+        ->importCard(card, QStringLiteral("東棟"), QStringLiteral("test"));
+
+    // Before a site is open the page says how to get one.
+    main->TabControl1->setCurrentWidget(page());
+    EXPECT_EQ(page()->LbSite->text(),
+              QStringLiteral("「アーカイブを開く」で現場を開くと、その現場の測定記録を入力できます。"));
+    EXPECT_FALSE(page()->BtSave->isEnabled());
+    dialogs.chooseRow(0);
+    main->BtArchiveOpen->click();
+    ASSERT_EQ(main->ArchivedSite(), QStringLiteral("東棟"));
+    EXPECT_EQ(page()->LbSite->text(), QStringLiteral("現場：東棟"));
+    EXPECT_EQ(page()->LbDay->text(), QStringLiteral("この日の記録：2024/04/01（月）"));
+    EXPECT_TRUE(page()->BtSave->isEnabled());
+    EXPECT_EQ(page()->LbWarnings->text(), QString());
+
+    // The instrument, a calibration check and the first day's weather, kept at once.
+    type("instrument_kind", QStringLiteral("普通騒音計"));
+    type("instrument_model", QStringLiteral("NL-00"));
+    type("verification_expiry", QStringLiteral("2024/04/05"));
+    type("height", QStringLiteral("1.2"));
+    page()->BtAddCalibration->click();
+    const QStringList check{"2024/04/01", "94.0", "94.1", "山田"};
+    for (int c = 0; c < check.size(); ++c)
+        page()->SgCalibrations->item(0, c)->setText(check[c]);
+    type("weather", QStringLiteral("晴れ"), true);
+    type("temperature", QStringLiteral("12.5"), true);
+    dialogs.clear();
+    page()->BtSave->click();
+    EXPECT_EQ(dialogs.allTexts(), QStringList{QStringLiteral("測定記録を保存しました（9件）。")});
+    EXPECT_FALSE(page()->Dirty());
+
+    // The next days: typed, then another day chosen; the question keeps them.
+    for (int d = 1; d < 7; ++d) {
+        main->CbDateList->setCurrentIndex(d);
+        type("weather", d % 2 ? QStringLiteral("曇り") : QStringLiteral("雨"), true);
+        dialogs.clear();
+        dialogs.answer(moravel::widgets::Answer::Yes);
+        main->CbDateList->setCurrentIndex(d == 6 ? 0 : d + 1);
+        EXPECT_EQ(dialogs.allTexts(),
+                  (QStringList{QStringLiteral("東棟 の測定記録の変更が保存されていません。保存しますか？"),
+                               QStringLiteral("測定記録を保存しました（1件）。")}))
+            << d;
+    }
+    EXPECT_EQ(page()->LbDay->text(), QStringLiteral("この日の記録：2024/04/01（月）"));
+    EXPECT_EQ(page()->DayEdits[QStringLiteral("weather")]->text(), QStringLiteral("晴れ"));
+    const archive::MeasurementRecord kept = record();
+    EXPECT_EQ(kept.site, (QMap<QString, QString>{{"instrument_kind", "普通騒音計"},
+                                                 {"instrument_model", "NL-00"},
+                                                 {"verification_expiry", "20240405"},
+                                                 {"height", "1.2"}}));
+    EXPECT_EQ(kept.calibrations.value(QStringLiteral("20240401")),
+              (QMap<QString, QString>{{"reference", "94.0"}, {"reading", "94.1"}, {"by", "山田"}}));
+    QStringList weather;
+    for (auto it = kept.days.cbegin(); it != kept.days.cend(); ++it)
+        weather.append(it.key() + u' ' + it.value().value(QStringLiteral("weather")));
+    EXPECT_EQ(weather, (QStringList{"20240401 晴れ", "20240402 曇り", "20240403 雨", "20240404 曇り",
+                                    "20240405 雨", "20240406 曇り", "20240407 雨"}));
+    EXPECT_EQ(page()->LbWarnings->text(),
+              QStringLiteral("※検定の有効期限（2024/04/05）を過ぎて測定した日：2024/04/06～2024/04/07"));
+
+    // A wrong value keeps nothing and says which; the history lists every value, the newest first.
+    type("height", QStringLiteral("1,2"));
+    type("notes", QStringLiteral("騒音計の電池交換"), true);
+    dialogs.clear();
+    page()->BtSave->click();
+    ASSERT_EQ(dialogs.allTexts().size(), 1);
+    EXPECT_TRUE(dialogs.allTexts()[0].startsWith(QStringLiteral("測定記録を保存できません。\r\n地上高：")))
+        << dialogs.allTexts()[0].toStdString();
+    EXPECT_EQ(record().site.value(QStringLiteral("height")), QStringLiteral("1.2"));
+    EXPECT_EQ(record().days.value(QStringLiteral("20240401")).value(QStringLiteral("notes")), QString());
+    type("height", QStringLiteral("1.2"));
+    type("notes", QString(), true);
+    dialogs.clear();
+    dialogs.chooseRow(-1);
+    page()->BtHistory->click();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    const QStringList history = dialogs.boxes()[0].text.split(u'\n');
+    ASSERT_EQ(history.size(), 16);
+    EXPECT_EQ(history[0], QStringLiteral("日時\t変更者\t区分\t日\t項目\t値"));
+    EXPECT_TRUE(history[1].endsWith(QStringLiteral("\t日\t2024/04/07\t天気\t雨")))
+        << history[1].toStdString();
+
+    // The window closed with a change not kept asks first; a cancel keeps it open.
+    type("wind_direction", QStringLiteral("北"), true);
+    dialogs.clear();
+    dialogs.answer(moravel::widgets::Answer::Cancel);
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(dialogs.allTexts(),
+              QStringList{QStringLiteral("東棟 の測定記録の変更が保存されていません。保存しますか？")});
+    type("wind_direction", QString(), true);
+
+    // 印刷 → 期間報告書 of the week shown in month mode, saved into a folder chosen.
+    choosePeriod(0, 6);
+    const QString out = tmp.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    dialogs.clear();
+    dialogs.chooseFolder(out);
+    main->FmPrint->PeriodReport->click();
+    const QString pdf = QDir(out).filePath(QStringLiteral("期間報告書_20240401_20240407.pdf"));
+    EXPECT_EQ(dialogs.texts(QStringLiteral("information")),
+              QStringList{QStringLiteral("期間報告書を保存しました。\r\n") + QDir::toNativeSeparators(pdf)});
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(dialogs.unanswered(), QStringList());
+    auto c = moravel::test::cli({"verify", pdf, "archive:東棟", "--quiet"});
+    EXPECT_EQ(c.code, 0) << c.err.toStdString();
+    if (!moravel::test::onWindows()) {
+        QString text;
+        ASSERT_TRUE(moravel::test::runCommand("pdftotext", {"-layout", pdf, "-"}, &text));
+        const QString all = text.simplified();
+        for (const char* shown : {"測定器の種類 普通騒音計", "型式 NL-00", "地上高 1.2 m",
+                                  "2024/04/01 94.0 94.1 山田", "2024/04/03(水) 雨", "2024/04/07(日) 雨"})
+            EXPECT_TRUE(all.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    }
+    // The record changed after: verify names it.
+    dialogs.clear();
+    main->RbDateDMode->setChecked(true);
+    main->CbDateList->setCurrentIndex(2);
+    type("weather", QStringLiteral("晴れ"), true);
+    page()->BtSave->click();
+    c = moravel::test::cli({"verify", pdf, "archive:東棟", "--quiet"});
+    EXPECT_EQ(c.code, 1);
+    EXPECT_TRUE(c.err.contains(
+        QStringLiteral("measurement record, day 20240403 weather: \"雨\" in the report, \"晴れ\" now")))
+        << c.err.toStdString();
+}
+
+} // namespace
