@@ -583,12 +583,17 @@ void TFmMain::PeriodReportClick() {
                                                 "作りますか？")) == moravel::widgets::Answer::Yes &&
         !RecordSave())
         return;
-    // Judged as the page 集計 judges: its time window, levels and methods.
+    // Judged as the page 集計 judges: the window's time window and levels, the page's methods.
+    const moravel::data::DisplayChoices choices = ChoicesNow();
     moravel::data::Compliance judging;
-    try {
-        judging = TabItem5->ComplianceNow();
-    } catch (const moravel::DataError& e) {
-        dialogs().warning(this, QStringLiteral("期間報告書を作れません。\r\n%1").arg(e.text()));
+    judging.window = choices.selection.window;
+    judging.sLevel = choices.sStat;
+    judging.vLevel = choices.vStat;
+    judging.sMethod = TabItem5->MethodS();
+    judging.vMethod = TabItem5->MethodV();
+    // Its options are those of the command line, whose period takes whole hours.
+    if (judging.window.start % 60 != 0 || judging.window.stop % 60 != 0) {
+        dialogs().warning(this, QStringLiteral("期間報告書の時間帯は正時で指定してください。"));
         return;
     }
     const std::optional<QString> folder =

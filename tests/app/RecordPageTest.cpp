@@ -8,6 +8,7 @@
 #include "archive/Archive.h"
 #include "report/PrintForm.h"
 
+#include "data/CompliancePage.h"
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -142,8 +143,11 @@ TEST_F(RecordPageTest, AWeekOfTheRecordIsEnteredAndItsPeriodReportIsProvenByTheA
               QStringList{QStringLiteral("東棟 の測定記録の変更が保存されていません。保存しますか？")});
     type("wind_direction", QString(), true);
 
-    // 印刷 → 期間報告書 of the week shown in month mode, saved into a folder chosen.
+    // 印刷 → 期間報告書 of the week shown in month mode, saved into a folder chosen, noise judged
+    // by the mean of the maxima as chosen on 集計.
     choosePeriod(0, 6);
+    main->TabItem5->CbMethodS->setCurrentIndex(1);
+    ASSERT_EQ(main->TabItem5->MethodS(), moravel::data::Method::MaximaMean);
     const QString out = tmp.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     dialogs.clear();
@@ -160,14 +164,25 @@ TEST_F(RecordPageTest, AWeekOfTheRecordIsEnteredAndItsPeriodReportIsProvenByTheA
         QString text;
         ASSERT_TRUE(moravel::test::runCommand("pdftotext", {"-layout", pdf, "-"}, &text));
         const QString all = text.simplified();
-        for (const char* shown : {"測定器の種類 普通騒音計", "型式 NL-00", "地上高 1.2 m",
-                                  "2024/04/01 94.0 94.1 山田", "2024/04/03(水) 雨", "2024/04/07(日) 雨"})
+        for (const char* shown :
+             {"測定器の種類 普通騒音計", "型式 NL-00", "地上高 1.2 m", "2024/04/01 94.0 94.1 山田",
+              "2024/04/03(水) 雨", "2024/04/07(日) 雨",
+              "騒音 Ｓ 最大値の平均：最大値がおおむね一定の間欠騒音（騒音規制法、変動ごとの最大値の平均）",
+              "騒音 Ｓ 判定：最大値の平均 dB(A)"})
             EXPECT_TRUE(all.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
     }
     // The record changed after: verify names it.
     dialogs.clear();
     main->RbDateDMode->setChecked(true);
     main->CbDateList->setCurrentIndex(2);
+    // A day's time window of half hours makes no period report: its command takes whole hours.
+    main->CbDataStartH->setCurrentIndex(8);
+    main->CbDataStartM->setCurrentIndex(1);
+    ASSERT_EQ(main->CbDataStartM->currentText(), QStringLiteral("30"));
+    main->FmPrint->PeriodReport->click();
+    EXPECT_EQ(dialogs.allTexts(),
+              QStringList{QStringLiteral("期間報告書の時間帯は正時で指定してください。")});
+    dialogs.clear();
     type("weather", QStringLiteral("晴れ"), true);
     page()->BtSave->click();
     c = moravel::test::cli({"verify", pdf, "archive:東棟", "--quiet"});
