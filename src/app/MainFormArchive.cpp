@@ -560,10 +560,10 @@ void TFmMain::RecordHistory() {
                                                           : QStringLiteral("校正確認"),
                      dayShown(c.day), label, c.value.isEmpty() ? QStringLiteral("（消去）") : c.value});
     }
-    dialogs().chooseRow(this, QStringLiteral("測定記録の履歴：%1").arg(site),
-                        {QStringLiteral("日時"), QStringLiteral("変更者"), QStringLiteral("区分"),
-                         QStringLiteral("日"), QStringLiteral("項目"), QStringLiteral("値")},
-                        rows);
+    dialogs().showRows(this, QStringLiteral("測定記録の履歴：%1").arg(site),
+                       {QStringLiteral("日時"), QStringLiteral("変更者"), QStringLiteral("区分"),
+                        QStringLiteral("日"), QStringLiteral("項目"), QStringLiteral("値")},
+                       rows);
 }
 
 void TFmMain::PeriodReportClick() {

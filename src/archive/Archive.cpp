@@ -1085,7 +1085,8 @@ QString systemUserName() {
         if (!user.isEmpty())
             return user;
     }
-    return QString();
+    // Started without them (a service, a desktop's launcher, a container): the account's own name.
+    return platform::accountName();
 }
 
 } // namespace moravel::archive

@@ -12,4 +12,8 @@ QString userDataFolder();
 // empty for a local one (and where the system cannot tell).
 QString networkFileSystem(const QString& folder);
 
+// The name of the account the program runs as, as the system keeps it (not from the environment):
+// empty where it cannot tell, and on Windows, whose USERNAME is always set.
+QString accountName();
+
 } // namespace moravel::platform

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <pwd.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 namespace moravel::platform {
 
@@ -35,6 +37,11 @@ QString networkFileSystem(const QString& folder) {
     default:
         return {};
     }
+}
+
+QString accountName() {
+    const passwd* account = getpwuid(geteuid());
+    return account ? QString::fromLocal8Bit(account->pw_name) : QString();
 }
 
 } // namespace moravel::platform

@@ -23,4 +23,8 @@ QString networkFileSystem(const QString& folder) {
     return {};
 }
 
+QString accountName() {
+    return QString();
+}
+
 } // namespace moravel::platform

@@ -182,6 +182,11 @@ public:
             return std::nullopt;
         return box.chosen();
     }
+    void showRows(QWidget* owner, const QString& caption, const QStringList& headings,
+                  const QList<QStringList>& rows) override {
+        RowChooser box(owner, caption, headings, rows, false);
+        box.exec();
+    }
     std::optional<QString> askText(QWidget* owner, const QString& text, const QString& initial,
                                    bool secret) override {
         const auto box = makeTextBox(owner, text, initial, secret);

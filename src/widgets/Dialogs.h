@@ -48,6 +48,9 @@ public:
     // person cancels.
     virtual std::optional<int> chooseRow(QWidget* owner, const QString& caption, const QStringList& headings,
                                          const QList<QStringList>& rows) = 0;
+    // A list of rows under column headings to read, closed with 閉じる.
+    virtual void showRows(QWidget* owner, const QString& caption, const QStringList& headings,
+                          const QList<QStringList>& rows) = 0;
     // A line of text to type, captioned with the application's name: `initial` in the field at first;
     // a `secret` is shown as dots. Nothing when the person cancels.
     virtual std::optional<QString> askText(QWidget* owner, const QString& text, const QString& initial,

@@ -10,7 +10,7 @@
 namespace moravel::widgets {
 
 RowChooser::RowChooser(QWidget* owner, const QString& caption, const QStringList& headings,
-                       const QList<QStringList>& rows)
+                       const QList<QStringList>& rows, bool choosing)
     : QDialog(owner) {
     setObjectName(QStringLiteral("RowChooser"));
     setWindowTitle(caption);
@@ -31,17 +31,23 @@ RowChooser::RowChooser(QWidget* owner, const QString& caption, const QStringList
         m_table->selectRow(0);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_open = buttons->addButton(QStringLiteral("開く"), QDialogButtonBox::AcceptRole);
-    m_open->setObjectName(QStringLiteral("Open"));
-    m_open->setDefault(true);
-    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("Cancel"));
+    if (choosing) {
+        m_open = buttons->addButton(QStringLiteral("開く"), QDialogButtonBox::AcceptRole);
+        m_open->setObjectName(QStringLiteral("Open"));
+        m_open->setDefault(true);
+        buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole)
+            ->setObjectName(QStringLiteral("Cancel"));
+        connect(m_table, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+        auto enable = [this] { m_open->setEnabled(chosen() >= 0); };
+        connect(m_table, &QTableWidget::itemSelectionChanged, this, enable);
+        enable();
+    } else {
+        QPushButton* close = buttons->addButton(QStringLiteral("閉じる"), QDialogButtonBox::RejectRole);
+        close->setObjectName(QStringLiteral("Close"));
+        close->setDefault(true);
+    }
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_table, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
-    auto enable = [this] { m_open->setEnabled(chosen() >= 0); };
-    connect(m_table, &QTableWidget::itemSelectionChanged, this, enable);
-    enable();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_table);

@@ -72,6 +72,14 @@ std::optional<QString> ScriptedDialogs::chooseDirectory(QWidget*, const QString&
     return f;
 }
 
+void ScriptedDialogs::showRows(QWidget*, const QString& caption, const QStringList& headings,
+                               const QList<QStringList>& rows) {
+    QStringList lines{headings.join(u'\t')};
+    for (const QStringList& row : rows)
+        lines.append(row.join(u'\t'));
+    m_boxes.push_back({QStringLiteral("list"), caption, lines.join(u'\n'), QStringLiteral("閉じる")});
+}
+
 std::optional<int> ScriptedDialogs::chooseRow(QWidget*, const QString& caption, const QStringList& headings,
                                               const QList<QStringList>& rows) {
     QStringList lines{headings.join(u'\t')};

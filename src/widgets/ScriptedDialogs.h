@@ -66,6 +66,9 @@ public:
     // Recorded with the headings and each row on a line of their own, the cells tab-separated.
     std::optional<int> chooseRow(QWidget* owner, const QString& caption, const QStringList& headings,
                                  const QList<QStringList>& rows) override;
+    // Recorded as "list", as chooseRow records its rows; it needs no answer.
+    void showRows(QWidget* owner, const QString& caption, const QStringList& headings,
+                  const QList<QStringList>& rows) override;
     // Recorded with its text, and with the initial text as its buttons' place: "initial|secret".
     std::optional<QString> askText(QWidget* owner, const QString& text, const QString& initial,
                                    bool secret) override;

@@ -9,6 +9,9 @@
 #include "report/PrintForm.h"
 
 #include "data/CompliancePage.h"
+#include "widgets/Dialogs.h"
+#include "widgets/RowChooser.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -17,6 +20,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -125,9 +130,10 @@ TEST_F(RecordPageTest, AWeekOfTheRecordIsEnteredAndItsPeriodReportIsProvenByTheA
     type("height", QStringLiteral("1.2"));
     type("notes", QString(), true);
     dialogs.clear();
-    dialogs.chooseRow(-1);
     page()->BtHistory->click();
     ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].kind, u"list");
+    EXPECT_EQ(dialogs.boxes()[0].caption, u"測定記録の履歴：東棟");
     const QStringList history = dialogs.boxes()[0].text.split(u'\n');
     ASSERT_EQ(history.size(), 16);
     EXPECT_EQ(history[0], QStringLiteral("日時\t変更者\t区分\t日\t項目\t値"));
@@ -190,6 +196,35 @@ TEST_F(RecordPageTest, AWeekOfTheRecordIsEnteredAndItsPeriodReportIsProvenByTheA
     EXPECT_TRUE(c.err.contains(
         QStringLiteral("measurement record, day 20240403 weather: \"雨\" in the report, \"晴れ\" now")))
         << c.err.toStdString();
+}
+
+// The real list of the history: its rows to read, no 開く, closed with Enter.
+TEST(RecordHistoryBox, TheRealListShowsTheValuesAndCloses) {
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<moravel::widgets::RowChooser*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = true;
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("測定記録の履歴：東棟"));
+        EXPECT_EQ(box->table()->item(1, 1)->text(), QStringLiteral("雨"));
+        EXPECT_EQ(box->openButton(), nullptr);
+        const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 1);
+        EXPECT_EQ(buttons[0]->text(), QStringLiteral("閉じる"));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    // A box still up after ten seconds is closed, so that the test cannot hang.
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    guard.start(10000);
+    moravel::widgets::dialogs().showRows(
+        nullptr, QStringLiteral("測定記録の履歴：東棟"), {QStringLiteral("項目"), QStringLiteral("値")},
+        {{QStringLiteral("天気"), QStringLiteral("晴れ")}, {QStringLiteral("天気"), QStringLiteral("雨")}});
+    EXPECT_TRUE(seen);
 }
 
 } // namespace

@@ -436,6 +436,19 @@ TEST_P(CliArchive, TheMeasurementRecordIsSetShownCheckedAndKeptAsCsv) {
     EXPECT_TRUE(refused.err.contains(QLatin1String("permission denied"))) << refused.err.toStdString();
 }
 
+TEST_P(CliArchive, AChangeMadeWithoutTheUsersVariablesIsKeptAsItsAccount) {
+    if (moravel::test::onWindows())
+        GTEST_SKIP() << "Windows always sets USERNAME";
+    ASSERT_EQ(run({"archive", "import", card(QStringLiteral("a"), 1, 1), "--site", "東棟"}).code, 0);
+    QString account;
+    ASSERT_TRUE(moravel::test::runCommand("id", {"-un"}, &account));
+    auto c = cli({"archive", "record", "東棟", "height=1.2", "--archive", archive->location()},
+                 QStringLiteral("C"), {{"USER", ""}, {"USERNAME", ""}, {"LOGNAME", ""}});
+    ASSERT_EQ(c.code, 0) << c.err.toStdString();
+    c = run({"archive", "record", "東棟", "--history"});
+    EXPECT_EQ(c.out.section(u'\t', 1, 1), account.trimmed()) << c.out.toStdString();
+}
+
 TEST_P(CliArchive, ThePeriodReportShowsTheRecordBesideTheLevelsAndTheArchiveProvesIt) {
     // The card read at noon of the 4th.
     const QString early = card(QStringLiteral("early"), 1, 4);
