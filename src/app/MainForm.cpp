@@ -313,6 +313,8 @@ void TFmMain::ConnectPages() {
     });
     on(TabRecord, &moravel::archive::RecordPage::saveWanted, &TFmMain::RecordSaveClick);
     on(TabRecord, &moravel::archive::RecordPage::historyWanted, &TFmMain::RecordHistory);
+    on(TabRecord, &moravel::archive::RecordPage::csvSaveWanted, &TFmMain::RecordCsvSave);
+    on(TabRecord, &moravel::archive::RecordPage::csvReadWanted, &TFmMain::RecordCsvRead);
     connect(TabPeriod, &moravel::graph::LongPeriodPage::dayChosen, this,
             [this](const QDate& d) { guarded([&] { YearDayChosen(d); }); });
     on(TabYear, &moravel::graph::YearPage::yearChosen, &TFmMain::YearRefresh);

@@ -136,6 +136,11 @@ public:
     void RecordSaveClick() { RecordSave(); }
     // Every value the open site's record was given, in a list.
     void RecordHistory();
+    // CSV保存: the days' record of the site's measured days, one row a day, into a folder chosen
+    // (測定記録_FIRST_LAST.csv). CSV読込: a CSV file of a folder chosen, taken as the record of its
+    // days (an empty cell clears its item); a file with a mistake names its line and changes nothing.
+    void RecordCsvSave();
+    void RecordCsvRead();
     // 印刷 → 期間報告書: the report of the period shown (the day of day mode) of the archived site
     // open, with its measurement record, saved as a PDF into a folder the person chooses, judged as
     // the page 集計 judges. moravel-cli verify proves it against the archive.

@@ -8,6 +8,7 @@
 #include "data/ItemsPage.h"
 #include "data/YearCalendar.h"
 #include "platform/Files.h"
+#include "platform/TextFile.h"
 #include "platform/Version.h"
 #include "report/PeriodReport.h"
 #include "report/ReportPdf.h"
@@ -676,4 +677,103 @@ void TFmMain::PeriodReportClick() {
     }
     dialogs().information(
         this, QStringLiteral("期間報告書を保存しました。\r\n%1").arg(QDir::toNativeSeparators(file)));
+}
+
+namespace {
+
+// Asks whether to keep what the page 測定記録 changes before the record is read or written as a
+// whole; false where the person wants to stop.
+bool recordKeptFirst(TFmMain* main) {
+    if (!main->TabRecord->Dirty())
+        return true;
+    const moravel::widgets::Answer a = dialogs().askYesNoCancel(
+        main, QStringLiteral("%1 の測定記録の変更が保存されていません。保存しますか？")
+                  .arg(main->TabRecord->Site()));
+    return a == moravel::widgets::Answer::No || (a == moravel::widgets::Answer::Yes && main->RecordSave());
+}
+
+} // namespace
+
+void TFmMain::RecordCsvSave() {
+    const QString site = TabRecord->Site();
+    if (site.isEmpty() || DateNumList.isEmpty() || !recordKeptFirst(this))
+        return;
+    const std::optional<QString> folder =
+        dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
+                                  moravel::widgets::startFolder(moravel::widgets::FolderUse::Save));
+    if (!folder)
+        return;
+    moravel::widgets::rememberFolder(moravel::widgets::FolderUse::Save, *folder);
+    const QString first = DateNumList.first();
+    const QString last = DateNumList.last();
+    const QString file =
+        moravel::platform::withSeparator(*folder) + QStringLiteral("測定記録_%1_%2.csv").arg(first, last);
+    if (moravel::platform::fileExists(file) &&
+        dialogs().askYesNoCancel(this, moravel::widgets::overwriteQuestion(file)) !=
+            moravel::widgets::Answer::Yes)
+        return;
+    try {
+        const archive::MeasurementRecord record = archive::readRecord(*OpenArchive(false), site);
+        moravel::platform::writeFileAtomically(file, archive::recordDaysCsv(record, first, last));
+    } catch (const archive::ArchiveError& e) {
+        dialogs().warning(this, QStringLiteral("測定記録を読めません。\r\n%1").arg(e.text));
+        return;
+    } catch (const moravel::DataError& e) {
+        dialogs().warning(this, QStringLiteral("CSVファイルを保存できませんでした。\r\n%1").arg(e.text()));
+        return;
+    }
+    dialogs().information(
+        this,
+        QStringLiteral("測定記録をCSVファイルに保存しました。\r\n%1").arg(QDir::toNativeSeparators(file)));
+}
+
+void TFmMain::RecordCsvRead() {
+    const QString site = TabRecord->Site();
+    if (site.isEmpty() || !recordKeptFirst(this))
+        return;
+    const std::optional<QString> folder =
+        dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
+                                  moravel::widgets::startFolder(moravel::widgets::FolderUse::Save));
+    if (!folder)
+        return;
+    moravel::widgets::rememberFolder(moravel::widgets::FolderUse::Save, *folder);
+    const QFileInfoList files = QDir(*folder).entryInfoList(
+        {QStringLiteral("*.csv"), QStringLiteral("*.CSV")}, QDir::Files | QDir::Readable, QDir::Name);
+    if (files.isEmpty()) {
+        dialogs().information(this, QStringLiteral("このフォルダーにCSVファイルがありません。\r\n%1")
+                                        .arg(QDir::toNativeSeparators(*folder)));
+        return;
+    }
+    QList<QStringList> rows;
+    for (const QFileInfo& f : files)
+        rows.append({f.fileName(), QStringLiteral("%1 バイト").arg(f.size()),
+                     f.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm"))});
+    const std::optional<int> chosen = dialogs().chooseRow(
+        this, QStringLiteral("測定記録のCSVファイル"),
+        {QStringLiteral("ファイル"), QStringLiteral("大きさ"), QStringLiteral("更新日時")}, rows);
+    if (!chosen)
+        return;
+    const QString path = files[*chosen].filePath();
+    int kept = 0;
+    archive::MeasurementRecord record;
+    try {
+        const QList<archive::RecordChange> changes =
+            archive::recordChangesFromCsv(moravel::platform::readBytes(path));
+        const std::unique_ptr<archive::Archive> store = OpenArchive(true);
+        kept = archive::changeRecord(*store, site, changes);
+        record = archive::readRecord(*store, site);
+    } catch (const moravel::DataError& e) {
+        dialogs().warning(this,
+                          QStringLiteral("CSVファイルを読み込めません。何も変更していません。\r\n%1\r\n%2")
+                              .arg(QDir::toNativeSeparators(path), e.text()));
+        return;
+    } catch (const archive::ArchiveError& e) {
+        dialogs().warning(this,
+                          QStringLiteral("CSVファイルを読み込めません。何も変更していません。\r\n%1\r\n%2")
+                              .arg(QDir::toNativeSeparators(path), e.text));
+        return;
+    }
+    TabRecord->Show(site, record, TabRecord->Day(), site == m_archiveSite ? DateNumList : QStringList());
+    dialogs().information(this,
+                          QStringLiteral("測定記録をCSVファイルから読み込みました（%1件）。").arg(kept));
 }

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <tuple>
 
 namespace moravel::archive {
 
@@ -181,7 +182,8 @@ QList<RecordItem> recordItems(RecordPart part) {
     return of;
 }
 
-QString recordChangeProblem(const RecordChange& change) {
+QString recordChangeProblem(const RecordChange& change, const QString& name) {
+    const QString called = name.isEmpty() ? change.item : name;
     const RecordItem* item = findItem(change.part, change.item);
     if (!item)
         return QCoreApplication::translate("MeasurementRecord", "%1: no such item of the record")
@@ -197,24 +199,24 @@ QString recordChangeProblem(const RecordChange& change) {
         if (!number.match(change.value).hasMatch())
             return QCoreApplication::translate("MeasurementRecord",
                                                "%1: \"%2\" is no number (as 12, -3.5 or 1013.2)")
-                .arg(change.item, change.value);
+                .arg(called, change.value);
         break;
     }
     case RecordKind::Date:
         if (!isDay(change.value))
             return QCoreApplication::translate("MeasurementRecord",
                                                "%1: \"%2\" is no day of the calendar (yyyymmdd)")
-                .arg(change.item, change.value);
+                .arg(called, change.value);
         break;
     case RecordKind::Text:
         for (const QChar c : change.value)
             if (c.unicode() < 0x20 || c.unicode() == 0x7F)
                 return QCoreApplication::translate("MeasurementRecord",
                                                    "%1: a value is one line, without control characters")
-                    .arg(change.item);
+                    .arg(called);
         if (change.value.size() > 1000)
             return QCoreApplication::translate("MeasurementRecord", "%1: a value is at most 1000 characters")
-                .arg(change.item);
+                .arg(called);
         break;
     }
     return QString();
@@ -370,7 +372,7 @@ QList<RecordChange> recordChangesFromCsv(const QByteArray& csv) {
     const QList<RecordItem> items = recordItems(RecordPart::Day);
     // The column of the date and of each item, by the header's labels or keys.
     int dateColumn = -1;
-    QList<std::pair<int, QString>> columns;
+    QList<std::tuple<int, QString, QString>> columns; // the column, the item's key, its name in the header
     const QStringList& header = rows.first().second;
     for (int i = 0; i < header.size(); ++i) {
         const QString name = header[i].trimmed();
@@ -381,7 +383,7 @@ QList<RecordChange> recordChangesFromCsv(const QByteArray& csv) {
         bool found = false;
         for (const RecordItem& item : items)
             if (name == QString::fromUtf8(item.label) || name == QLatin1String(item.key)) {
-                columns.append({i, QString::fromLatin1(item.key)});
+                columns.append({i, QString::fromLatin1(item.key), name});
                 found = true;
             }
         if (!found && !name.isEmpty())
@@ -417,9 +419,9 @@ QList<RecordChange> recordChangesFromCsv(const QByteArray& csv) {
                     .arg(line)
                     .arg(day));
         seen.append(day);
-        for (const auto& [column, key] : columns) {
+        for (const auto& [column, key, name] : columns) {
             const RecordChange c{RecordPart::Day, day, key, fields.value(column).trimmed()};
-            const QString problem = recordChangeProblem(c);
+            const QString problem = recordChangeProblem(c, name);
             if (!problem.isEmpty())
                 throw DataError(
                     QCoreApplication::translate("MeasurementRecord", "line %1: %2").arg(line).arg(problem));

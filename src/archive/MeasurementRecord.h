@@ -41,9 +41,10 @@ struct RecordChange {
     QString value;
 };
 
-// Why a change cannot be kept: empty where it can. Numbers are written as "12", "-3.5", "1013.2";
-// a day as yyyymmdd of a real date; a text holds no control characters.
-QString recordChangeProblem(const RecordChange& change);
+// Why a change cannot be kept: empty where it can, the item called `name` (its key where empty).
+// Numbers are written as "12", "-3.5", "1013.2"; a day as yyyymmdd of a real date; a text holds no
+// control characters.
+QString recordChangeProblem(const RecordChange& change, const QString& name = QString());
 
 // The values that stand now: by item key; days and calibration checks by their day, in order.
 struct MeasurementRecord {

@@ -91,6 +91,8 @@ RecordPage::RecordPage(QWidget* parent) : QWidget(parent) {
         makeLabel(this, "LbWarnings", QString(), QRect(8, 470, 760, 60), 13, Qt::AlignLeft | Qt::AlignTop);
     LbWarnings->setWordWrap(true);
     LbWarnings->setStyleSheet(QStringLiteral("color: #ffb74d;"));
+    BtCsvSave = makeButton(this, "BtCsvSave", QStringLiteral("CSV保存"), QRect(570, 498, 95, 30), 14);
+    BtCsvRead = makeButton(this, "BtCsvRead", QStringLiteral("CSV読込"), QRect(675, 498, 95, 30), 14);
     BtHistory = makeButton(this, "BtHistory", QStringLiteral("履歴"), QRect(780, 498, 95, 30), 14);
     BtSave = makeButton(this, "BtSave", QStringLiteral("保存"), QRect(885, 498, 95, 30), 14);
     connect(BtAddCalibration, &QPushButton::clicked, this, [this] {
@@ -103,6 +105,8 @@ RecordPage::RecordPage(QWidget* parent) : QWidget(parent) {
     });
     connect(BtSave, &QPushButton::clicked, this, [this] { emit saveWanted(); });
     connect(BtHistory, &QPushButton::clicked, this, [this] { emit historyWanted(); });
+    connect(BtCsvSave, &QPushButton::clicked, this, [this] { emit csvSaveWanted(); });
+    connect(BtCsvRead, &QPushButton::clicked, this, [this] { emit csvReadWanted(); });
     Clear(QString());
 }
 
@@ -115,6 +119,8 @@ void RecordPage::setFormEnabled(bool enabled) {
     BtAddCalibration->setEnabled(enabled);
     BtSave->setEnabled(enabled);
     BtHistory->setEnabled(enabled);
+    BtCsvSave->setEnabled(enabled);
+    BtCsvRead->setEnabled(enabled);
 }
 
 void RecordPage::Clear(const QString& text) {
@@ -231,16 +237,13 @@ QList<RecordChange> RecordPage::Changes(QString* problem) const {
             add(item, m_day, DayEdits[key]->text().trimmed(), m_record.days.value(m_day).value(key));
         }
     for (const RecordChange& c : std::as_const(changes)) {
-        const QString why = recordChangeProblem(c);
-        if (why.isEmpty())
-            continue;
         QString label;
         for (const RecordItem& item : recordItems(c.part))
             if (QLatin1String(item.key) == c.item)
                 label = QString::fromUtf8(item.label);
-        return fail(
-            QStringLiteral("%1%2：%3")
-                .arg(c.part == RecordPart::Site ? QString() : recordDateText(c.day) + u' ', label, why));
+        const QString why = recordChangeProblem(c, label);
+        if (!why.isEmpty())
+            return fail(c.part == RecordPart::Site ? why : recordDateText(c.day) + u' ' + why);
     }
     return changes;
 }

@@ -51,10 +51,14 @@ public:
     QLabel* LbWarnings = nullptr;
     QPushButton* BtSave = nullptr;
     QPushButton* BtHistory = nullptr;
+    QPushButton* BtCsvSave = nullptr; // CSV保存: the days' record out, for a spreadsheet
+    QPushButton* BtCsvRead = nullptr; // CSV読込: the days' record from a spreadsheet's file
 
 signals:
     void saveWanted();
     void historyWanted();
+    void csvSaveWanted();
+    void csvReadWanted();
 
 private:
     void setFormEnabled(bool enabled);

@@ -123,8 +123,9 @@ TEST_F(RecordPageTest, AWeekOfTheRecordIsEnteredAndItsPeriodReportIsProvenByTheA
     dialogs.clear();
     page()->BtSave->click();
     ASSERT_EQ(dialogs.allTexts().size(), 1);
-    EXPECT_TRUE(dialogs.allTexts()[0].startsWith(QStringLiteral("測定記録を保存できません。\r\n地上高：")))
-        << dialogs.allTexts()[0].toStdString();
+    EXPECT_EQ(dialogs.allTexts()[0],
+              QStringLiteral("測定記録を保存できません。\r\n地上高: "
+                             "「1,2」は数値ではありません（12、-3.5、1013.2 のように）"));
     EXPECT_EQ(record().site.value(QStringLiteral("height")), QStringLiteral("1.2"));
     EXPECT_EQ(record().days.value(QStringLiteral("20240401")).value(QStringLiteral("notes")), QString());
     type("height", QStringLiteral("1.2"));
@@ -139,6 +140,51 @@ TEST_F(RecordPageTest, AWeekOfTheRecordIsEnteredAndItsPeriodReportIsProvenByTheA
     EXPECT_EQ(history[0], QStringLiteral("日時\t変更者\t区分\t日\t項目\t値"));
     EXPECT_TRUE(history[1].endsWith(QStringLiteral("\t日\t2024/04/07\t天気\t雨")))
         << history[1].toStdString();
+
+    // The days out as CSV for a spreadsheet; a spreadsheet's file back in; a wrong one changes nothing.
+    const QString sheets = tmp.filePath(QStringLiteral("sheets"));
+    QDir().mkpath(sheets);
+    dialogs.clear();
+    dialogs.chooseFolder(sheets);
+    page()->BtCsvSave->click();
+    const QString saved = QDir(sheets).filePath(QStringLiteral("測定記録_20240401_20240407.csv"));
+    EXPECT_EQ(dialogs.texts(QStringLiteral("information")),
+              QStringList{QStringLiteral("測定記録をCSVファイルに保存しました。\r\n") +
+                          QDir::toNativeSeparators(saved)});
+    const QByteArray bytes = moravel::test::readBytes(saved);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")); // so that a spreadsheet takes it as UTF-8
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines[0], QStringLiteral("日付,天気,風向,風速,気温,湿度,気圧,作業内容,備考"));
+    EXPECT_EQ(lines[1], QStringLiteral("2024/04/01,晴れ,,,12.5,,,,"));
+    EXPECT_EQ(lines[7], QStringLiteral("2024/04/07,雨,,,,,,,"));
+    moravel::test::writeBytes(QDir(sheets).filePath(QStringLiteral("a-weather.csv")),
+                              QStringLiteral("日付,天気,気温\r\n2024/04/02,晴れ,8.5\r\n").toUtf8());
+    moravel::test::writeBytes(QDir(sheets).filePath(QStringLiteral("b-wrong.csv")),
+                              QStringLiteral("日付,気温\r\n2024/04/02,暖かい\r\n").toUtf8());
+    dialogs.clear();
+    dialogs.chooseFolder(sheets);
+    dialogs.chooseRow(1);
+    page()->BtCsvRead->click();
+    ASSERT_EQ(dialogs.boxes().size(), 3u); // the folder, the files, the warning
+    EXPECT_EQ(dialogs.boxes()[1].kind, u"rows");
+    EXPECT_TRUE(
+        dialogs.boxes()[1].text.startsWith(QStringLiteral("ファイル\t大きさ\t更新日時\na-weather.csv\t")));
+    EXPECT_EQ(
+        dialogs.boxes()[2].text,
+        QStringLiteral("CSVファイルを読み込めません。何も変更していません。\r\n") +
+            QDir::toNativeSeparators(QDir(sheets).filePath(QStringLiteral("b-wrong.csv"))) +
+            QStringLiteral("\r\n2 行目: 気温: 「暖かい」は数値ではありません（12、-3.5、1013.2 のように）"));
+    EXPECT_EQ(record().days.value(QStringLiteral("20240402")).value(QStringLiteral("weather")),
+              QStringLiteral("曇り"));
+    dialogs.clear();
+    dialogs.chooseFolder(sheets);
+    dialogs.chooseRow(0);
+    page()->BtCsvRead->click();
+    EXPECT_EQ(dialogs.texts(QStringLiteral("information")),
+              QStringList{QStringLiteral("測定記録をCSVファイルから読み込みました（2件）。")});
+    EXPECT_EQ(record().days.value(QStringLiteral("20240402")),
+              (QMap<QString, QString>{{"weather", "晴れ"}, {"temperature", "8.5"}}));
 
     // The window closed with a change not kept asks first; a cancel keeps it open.
     type("wind_direction", QStringLiteral("北"), true);

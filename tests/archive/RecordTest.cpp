@@ -140,12 +140,12 @@ TEST_P(Record, TheDaysGoOutAsCsvAndComeBackFromASpreadsheetsFile) {
     const std::pair<const char*, const char*> refused[] = {
         {"日付,天気\n2024/04/31,晴れ\n", "line 2: \"2024/04/31\" is no date (yyyy/mm/dd)"},
         {"日付,天気,気温\n2024/04/01,晴れ,\n2024/04/02,晴れ,暖かい\n",
-         "line 3: temperature: \"暖かい\" is no number (as 12, -3.5 or 1013.2)"},
+         "line 3: 気温: \"暖かい\" is no number (as 12, -3.5 or 1013.2)"},
         {"天気\n晴れ\n", "line 1: the header names no column 日付"},
         {"日付,天候\n", "line 1: \"天候\" is no column of a day's record"},
         {"日付,天気\n2024/04/01,晴れ\n20240401,雨\n", "line 3: the day 20240401 is there twice"},
         {"日付,備考\n2024/04/01,\"two\nlines\"\n2024/04/02,x\n",
-         "line 2: notes: a value is one line, without control characters"},
+         "line 2: 備考: a value is one line, without control characters"},
         {"", "the CSV file holds no header"}};
     for (const auto& [text, message] : refused) {
         try {

@@ -420,8 +420,7 @@ TEST_P(CliArchive, TheMeasurementRecordIsSetShownCheckedAndKeptAsCsv) {
     c = run({"archive", "record", "東棟", "--import", csv});
     EXPECT_EQ(c.code, 1);
     EXPECT_EQ(c.err.section(u'\n', 0, 0),
-              QStringLiteral(
-                  "moravel-cli: %1: line 2: temperature: \"暖かい\" is no number (as 12, -3.5 or 1013.2)")
+              QStringLiteral("moravel-cli: %1: line 2: 気温: \"暖かい\" is no number (as 12, -3.5 or 1013.2)")
                   .arg(QDir::toNativeSeparators(csv)));
     EXPECT_EQ(run({"archive", "record", "西棟"}).code, 1);
     if (QLatin1String(GetParam()) != QLatin1String("postgresql"))
