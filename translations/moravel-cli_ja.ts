@@ -1422,6 +1422,10 @@ FILE のディレクトリがなければ作成します。
         <source>--period: %1 is before %2</source>
         <translation>--period: %1 は %2 より前です</translation>
     </message>
+    <message>
+        <source>--period %1 %2: the site has no measured day in it</source>
+        <translation>--period %1 %2: この期間に現場の測定日がありません</translation>
+    </message>
 </context>
 <context>
     <name>PdfDamage</name>

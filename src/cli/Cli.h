@@ -242,11 +242,11 @@ int commandYearGraph(const Arguments& a);
 int commandReport(const Arguments& a);
 // report --record: the report of a period of an archived site with its measurement record.
 int commandPeriodReport(const Arguments& a);
-// The records of the measured days of --day or --period, each loaded as choosing it loads it (a day
-// the application refuses fails the run), with the maxima (the rise `rise`) and events of their raw
+// The records of the measured days `stems`, each loaded as choosing it loads it (a day the
+// application refuses fails the run), with the maxima (the rise `rise`) and events of their raw
 // seconds.
-QList<data::DayRecord> loadedRecords(const Card& card, const Arguments& a, const data::TimeWindow& window,
-                                     int rise);
+QList<data::DayRecord> loadedRecords(const Card& card, const QStringList& stems,
+                                     const data::TimeWindow& window, int rise);
 // The measurement record of an archived site as it stands; a failure where the archive cannot give it.
 archive::MeasurementRecord siteRecord(const QString& site);
 

@@ -350,11 +350,11 @@ Command eventsCommand() {
             }};
 }
 
-QList<data::DayRecord> loadedRecords(const Card& card, const Arguments& a, const data::TimeWindow& window,
-                                     int rise) {
+QList<data::DayRecord> loadedRecords(const Card& card, const QStringList& stems,
+                                     const data::TimeWindow& window, int rise) {
     QList<data::DayRecord> records;
     // Each day loaded as choosing it loads it; a day the application refuses is refused here too.
-    for (const QString& stem : selectedStems(card, a)) {
+    for (const QString& stem : stems) {
         const Loaded l = loadDay(card, stem, window);
         if (!l.result.ok)
             throw Failure{stem + u' ' +
@@ -383,7 +383,8 @@ static int commandSummary(const Arguments& a) {
     if (kept) {
         records = std::move(*kept);
     } else {
-        records = loadedRecords(cardOf(a.positional[0], a), a, window, rise);
+        const Card card = cardOf(a.positional[0], a);
+        records = loadedRecords(card, selectedStems(card, a), window, rise);
     }
     // Every calendar day of the period, those without both day files as not recorded.
     const QStringList range = a.has("--period") ? a.options.value(QStringLiteral("--period"))

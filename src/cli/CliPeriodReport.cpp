@@ -79,16 +79,27 @@ int commandPeriodReport(const Arguments& a) {
     const int rise = maximaRiseOption(a);
     Outputs outputs(a.has("--overwrite"), a.has("--quiet"));
 
+    // The site's measured days within the period, which may begin and end on any day: a report of
+    // April of a site measured from the 3rd.
+    Card card = cardOf(path, a);
+    QStringList stems;
+    for (const QString& stem : card.catalogue)
+        if (stem >= first && stem <= last)
+            stems.append(stem);
+    if (stems.isEmpty())
+        throw Failure{
+            Cli::tr("--period %1 %2: the site has no measured day in it").arg(period[0], period[1])};
     // The days as the archive keeps them judged, where it does; else loaded from their files.
     archive::MeasurementRecord record;
-    std::optional<QList<data::DayRecord>> kept =
-        archived ? keptRecords(path, a, rise, &record) : std::optional<QList<data::DayRecord>>();
-    Card card = cardOf(path, a);
-    if (!archived)
+    std::optional<QList<data::DayRecord>> kept;
+    if (archived) {
+        Arguments measured = a;
+        measured.options[QStringLiteral("--period")] = QStringList{stems.first(), stems.last()};
+        kept = keptRecords(path, measured, rise, &record);
+    }
+    if (!kept || !archived)
         record = siteRecord(card.site);
-    QList<data::DayRecord> records = kept ? std::move(*kept) : loadedRecords(card, a, window, rise);
-    if (!kept && archived)
-        record = siteRecord(card.site);
+    QList<data::DayRecord> records = kept ? std::move(*kept) : loadedRecords(card, stems, window, rise);
 
     data::Compliance judging;
     judging.window = window;

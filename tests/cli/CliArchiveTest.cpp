@@ -570,6 +570,27 @@ TEST_P(CliArchive, ThePeriodReportShowsTheRecordBesideTheLevelsAndTheArchiveProv
         EXPECT_TRUE(all.contains(QStringLiteral("基準値を超えた区間とイベント 騒音 2024/04/01(月) ")));
     }
 
+    // A period may begin before the site's first measured day, as a report of a month does: those
+    // days are not recorded. One without any measured day is refused.
+    const QString march = path(QStringLiteral("march.pdf"));
+    c = run({"report", "archive:東棟", march, "--record", "--period", "20240330", "20240402", "--quiet"});
+    ASSERT_EQ(c.code, 0) << c.err.toStdString();
+    EXPECT_EQ(run({"verify", march, "archive:東棟", "--quiet"}).code, 0);
+    if (!moravel::test::onWindows()) {
+        QString text;
+        ASSERT_TRUE(moravel::test::runCommand("pdftotext", {"-l", "2", "-layout", march, "-"}, &text));
+        const QString all = text.simplified().replace(QChar(0x301C), QChar(0xFF5E));
+        EXPECT_TRUE(all.contains(QStringLiteral("測定期間：2024/03/30～2024/04/02（4日、うち測定日 2日）")));
+        EXPECT_TRUE(all.contains(QStringLiteral("2024年3月 騒音 Ｓ 判定：統計値（L05） dB(A)")));
+        EXPECT_TRUE(all.contains(QStringLiteral("2024/03/31(日) － － 0.0% － － － － － －")))
+            << text.toStdString();
+    }
+    c = run({"report", "archive:東棟", path(QStringLiteral("none.pdf")), "--record", "--period", "20230101",
+             "20230131"});
+    EXPECT_EQ(c.code, 1);
+    EXPECT_EQ(c.err, QStringLiteral(
+                         "moravel-cli: --period 20230101 20230131: the site has no measured day in it\n"));
+
     // A stored day changed since: the card read again later that day supersedes the 4th.
     ASSERT_EQ(run({"archive", "import", card(QStringLiteral("late"), 1, 4), "--site", "東棟"}).code, 0);
     c = run({"verify", pdf, "archive:東棟", "--quiet"});
