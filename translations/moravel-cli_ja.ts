@@ -1196,15 +1196,15 @@ a day that cannot be read) with its highest judged level.
     </message>
     <message>
         <source>measured after the verification expired on %1: %2</source>
-        <translation>検定の有効期限 %1 を過ぎた測定日: %2</translation>
+        <translation>検定の有効期限（%1）を過ぎて測定した日: %2</translation>
     </message>
     <message>
         <source>no calibration check from %1 to %2</source>
-        <translation>%1 から %2 までに校正の確認がありません</translation>
+        <translation>%1 から %2 までに校正確認がありません</translation>
     </message>
     <message>
         <source>measured without any weather: %1</source>
-        <translation>気象の記録がない測定日: %1</translation>
+        <translation>天気の記録がない測定日: %1</translation>
     </message>
     <message>
         <source>archive takes what to do: init, import, sites, days, export, conflicts, resolve, rename, check or record</source>

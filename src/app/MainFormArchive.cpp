@@ -89,6 +89,23 @@ Ended besideWithProgress(QWidget* owner, const QString& title, const QString& te
     return ended;
 }
 
+// A file named `name` in a folder the person chooses to save into, asking before it replaces one;
+// nothing where the person cancels either.
+std::optional<QString> fileToWrite(QWidget* owner, const QString& name) {
+    using moravel::widgets::FolderUse;
+    const std::optional<QString> folder = dialogs().chooseDirectory(
+        owner, QStringLiteral("ディレクトリ指定"), moravel::widgets::startFolder(FolderUse::Save));
+    if (!folder)
+        return std::nullopt;
+    moravel::widgets::rememberFolder(FolderUse::Save, *folder);
+    const QString file = moravel::platform::withSeparator(*folder) + name;
+    if (moravel::platform::fileExists(file) &&
+        dialogs().askYesNoCancel(owner, moravel::widgets::overwriteQuestion(file)) !=
+            moravel::widgets::Answer::Yes)
+        return std::nullopt;
+    return file;
+}
+
 // A day (yyyymmdd) as the window writes dates.
 QString dayShown(const QString& day) {
     return day.size() == 8 ? day.left(4) + u'/' + day.mid(4, 2) + u'/' + day.mid(6, 2) : day;
@@ -597,18 +614,11 @@ void TFmMain::PeriodReportClick() {
         dialogs().warning(this, QStringLiteral("期間報告書の時間帯は正時で指定してください。"));
         return;
     }
-    const std::optional<QString> folder =
-        dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
-                                  moravel::widgets::startFolder(moravel::widgets::FolderUse::Save));
-    if (!folder)
+    const std::optional<QString> chosen =
+        fileToWrite(this, QStringLiteral("期間報告書_%1_%2.pdf").arg(first, last));
+    if (!chosen)
         return;
-    moravel::widgets::rememberFolder(moravel::widgets::FolderUse::Save, *folder);
-    const QString file =
-        moravel::platform::withSeparator(*folder) + QStringLiteral("期間報告書_%1_%2.pdf").arg(first, last);
-    if (moravel::platform::fileExists(file) &&
-        dialogs().askYesNoCancel(this, moravel::widgets::overwriteQuestion(file)) !=
-            moravel::widgets::Answer::Yes)
-        return;
+    const QString file = *chosen;
 
     // The record and the files the report stands on, then the days read beside this thread.
     archive::MeasurementRecord record;
@@ -698,20 +708,13 @@ void TFmMain::RecordCsvSave() {
     const QString site = TabRecord->Site();
     if (site.isEmpty() || DateNumList.isEmpty() || !recordKeptFirst(this))
         return;
-    const std::optional<QString> folder =
-        dialogs().chooseDirectory(this, QStringLiteral("ディレクトリ指定"),
-                                  moravel::widgets::startFolder(moravel::widgets::FolderUse::Save));
-    if (!folder)
-        return;
-    moravel::widgets::rememberFolder(moravel::widgets::FolderUse::Save, *folder);
     const QString first = DateNumList.first();
     const QString last = DateNumList.last();
-    const QString file =
-        moravel::platform::withSeparator(*folder) + QStringLiteral("測定記録_%1_%2.csv").arg(first, last);
-    if (moravel::platform::fileExists(file) &&
-        dialogs().askYesNoCancel(this, moravel::widgets::overwriteQuestion(file)) !=
-            moravel::widgets::Answer::Yes)
+    const std::optional<QString> chosen =
+        fileToWrite(this, QStringLiteral("測定記録_%1_%2.csv").arg(first, last));
+    if (!chosen)
         return;
+    const QString file = *chosen;
     try {
         const archive::MeasurementRecord record = archive::readRecord(*OpenArchive(false), site);
         moravel::platform::writeFileAtomically(file, archive::recordDaysCsv(record, first, last));

@@ -439,15 +439,9 @@ QStringList recordWarningTexts(const RecordWarnings& w, const QString& first, co
     // Days (yyyymmdd, in order) as runs of dates: "2024/04/01～2024/04/03、2024/04/05".
     auto runs = [](const QStringList& days) {
         QStringList texts;
-        for (int i = 0; i < days.size();) {
-            int j = i;
-            while (j + 1 < days.size() && QDate::fromString(days[j], QStringLiteral("yyyyMMdd")).addDays(1) ==
-                                              QDate::fromString(days[j + 1], QStringLiteral("yyyyMMdd")))
-                ++j;
-            texts.append(j == i ? recordDateText(days[i])
-                                : recordDateText(days[i]) + u'～' + recordDateText(days[j]));
-            i = j + 1;
-        }
+        for (const QString& run : dayRuns(days).split(u' ', Qt::SkipEmptyParts))
+            texts.append(recordDateText(run.section(u'-', 0, 0)) +
+                         (run.contains(u'-') ? u'～' + recordDateText(run.section(u'-', 1, 1)) : QString()));
         return texts.join(u'、');
     };
     QStringList texts;

@@ -52,17 +52,23 @@ const int CheckColumns = 4; // the date, then the check's items
 RecordPage::RecordPage(QWidget* parent) : QWidget(parent) {
     LbSite = makeLabel(this, "LbSite", QString(), QRect(8, 6, 980, 24), 14);
     makeLabel(this, "LbInstrument", QStringLiteral("測定器・測定位置"), QRect(8, 36, 460, 22), 14);
-    const QList<RecordItem> siteItems = recordItems(RecordPart::Site);
-    for (int i = 0; i < siteItems.size(); ++i) {
-        const QString key = QString::fromLatin1(siteItems[i].key);
-        makeLabel(this, "LbSiteItem", labelOf(siteItems[i]), QRect(8, 62 + 30 * i, 190, 26), 13);
-        QLineEdit* edit = make<QLineEdit>(this, "EdSiteItem", QRect(200, 62 + 30 * i, 270, 26));
-        edit->setObjectName(QStringLiteral("Ed_") + key);
-        widgets::setPixelFont(edit, 13);
-        if (siteItems[i].kind == RecordKind::Date)
-            edit->setPlaceholderText(QStringLiteral("yyyy/mm/dd"));
-        SiteEdits.insert(key, edit);
-    }
+    // A column of an item's label and its field, a row each.
+    auto items = [this](RecordPart part, int x, int labelWidth, int editX, int editWidth, int top,
+                        QMap<QString, QLineEdit*>& edits) {
+        const QList<RecordItem> of = recordItems(part);
+        for (int i = 0; i < of.size(); ++i) {
+            const QString key = QString::fromLatin1(of[i].key);
+            makeLabel(this, part == RecordPart::Site ? "LbSiteItem" : "LbDayItem", labelOf(of[i]),
+                      QRect(x, top + 30 * i, labelWidth, 26), 13);
+            QLineEdit* edit = make<QLineEdit>(this, "EdItem", QRect(editX, top + 30 * i, editWidth, 26));
+            edit->setObjectName(QStringLiteral("Ed_") + key);
+            widgets::setPixelFont(edit, 13);
+            if (of[i].kind == RecordKind::Date)
+                edit->setPlaceholderText(QStringLiteral("yyyy/mm/dd"));
+            edits.insert(key, edit);
+        }
+    };
+    items(RecordPart::Site, 8, 190, 200, 270, 62, SiteEdits);
     makeLabel(this, "LbCalibrations", QStringLiteral("校正確認"), QRect(490, 36, 300, 22), 14);
     BtAddCalibration =
         makeButton(this, "BtAddCalibration", QStringLiteral("行を追加"), QRect(880, 33, 100, 26), 13);
@@ -78,15 +84,7 @@ RecordPage::RecordPage(QWidget* parent) : QWidget(parent) {
     for (int c = 0; c < CheckColumns; ++c)
         SgCalibrations->setColumnWidth(c, c == 0 ? 112 : 118);
     LbDay = makeLabel(this, "LbDay", QString(), QRect(490, 200, 490, 22), 14);
-    const QList<RecordItem> dayItems = recordItems(RecordPart::Day);
-    for (int i = 0; i < dayItems.size(); ++i) {
-        const QString key = QString::fromLatin1(dayItems[i].key);
-        makeLabel(this, "LbDayItem", labelOf(dayItems[i]), QRect(490, 226 + 30 * i, 110, 26), 13);
-        QLineEdit* edit = make<QLineEdit>(this, "EdDayItem", QRect(600, 226 + 30 * i, 380, 26));
-        edit->setObjectName(QStringLiteral("Ed_") + key);
-        widgets::setPixelFont(edit, 13);
-        DayEdits.insert(key, edit);
-    }
+    items(RecordPart::Day, 490, 110, 600, 380, 226, DayEdits);
     LbWarnings =
         makeLabel(this, "LbWarnings", QString(), QRect(8, 470, 760, 60), 13, Qt::AlignLeft | Qt::AlignTop);
     LbWarnings->setWordWrap(true);

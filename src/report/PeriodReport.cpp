@@ -93,10 +93,6 @@ Block tableRow(const QList<int>& widths, const QStringList& cells, int pixels, i
             }};
 }
 
-QString dateText(const QString& stem) {
-    return stem.left(4) + u'/' + stem.mid(4, 2) + u'/' + stem.mid(6, 2);
-}
-
 QString countText(int n) {
     return QString::number(n);
 }
@@ -225,7 +221,7 @@ PeriodPages::PeriodPages(const PeriodReport& r) : m_report(r) {
     m_blocks.push_back(textBlock(QStringLiteral("騒音・振動　期間報告書"), 34, 90, Qt::AlignHCenter));
     m_blocks.push_back(textBlock(QStringLiteral("現場：") + r.site, 20, 36));
     m_blocks.push_back(textBlock(QStringLiteral("測定期間：%1～%2（%3日、うち測定日 %4日）")
-                                     .arg(dateText(r.first), dateText(r.last))
+                                     .arg(archive::recordDateText(r.first), archive::recordDateText(r.last))
                                      .arg(judged.s.size())
                                      .arg(measured),
                                  20, 36));
@@ -426,7 +422,7 @@ QString valueWithUnit(const archive::RecordItem& item, const QString& value) {
     if (value.isEmpty())
         return value;
     if (item.kind == archive::RecordKind::Date)
-        return dateText(value);
+        return archive::recordDateText(value);
     const QString unit = QString::fromUtf8(item.unit);
     return unit.isEmpty() ? value : value + u' ' + unit;
 }
@@ -451,7 +447,7 @@ RecordSheet recordSheet(const archive::MeasurementRecord& record, const QString&
     for (auto it = record.calibrations.cbegin(); it != record.calibrations.cend(); ++it) {
         if (!within(it.key(), first, last))
             continue;
-        QStringList row{dateText(it.key())};
+        QStringList row{archive::recordDateText(it.key())};
         for (const archive::RecordItem& item : checkItems) {
             const QString value = it.value().value(QString::fromLatin1(item.key));
             row.append(value.isEmpty() ? QStringLiteral("－") : value);
