@@ -96,7 +96,6 @@ QList<Method> warningMethods(bool vibration) {
 
 std::array<double, SlotsPerDay> maximaValues(const EntryMaxima& maxima, Method method) {
     std::array<double, SlotsPerDay> values;
-    std::vector<int> sorted;
     for (int slot = 0; slot < SlotsPerDay; ++slot) {
         const EntryMaxima::Entry p = maxima[static_cast<size_t>(slot)];
         const int n = static_cast<int>(p.size());
@@ -106,15 +105,9 @@ std::array<double, SlotsPerDay> maximaValues(const EntryMaxima& maxima, Method m
         }
         if (method == Method::Maxima90) {
             // The rank-th from the highest: the highest itself for 20 maxima or fewer.
-            const auto rank = static_cast<std::ptrdiff_t>(exceededRank(n, 5));
-            int upper = 0;
-            if (rank == 0) {
-                upper = *std::max_element(p.begin(), p.end());
-            } else {
-                sorted.assign(p.begin(), p.end());
-                std::nth_element(sorted.begin(), sorted.begin() + rank, sorted.end(), std::greater<>());
-                upper = sorted[static_cast<size_t>(rank)];
-            }
+            const size_t rank = exceededRank(n, 5);
+            const int upper =
+                rank == 0 ? *std::max_element(p.begin(), p.end()) : valueFromTop(p.begin(), p.end(), rank);
             values[static_cast<size_t>(slot)] = upper / 10.0;
         } else {
             long sum = 0;
@@ -280,8 +273,11 @@ ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& ch
     const QList<Event>& events = channel.events ? *channel.events : noEvents;
     const std::array<double, SlotsPerDay> maximaMean =
         channel.maxima ? maximaValues(*channel.maxima, Method::MaximaMean) : none;
+    // Vibration is judged by no 90 % range of the maxima, unless a caller asks for it.
     const std::array<double, SlotsPerDay> maxima90 =
-        channel.maxima ? maximaValues(*channel.maxima, Method::Maxima90) : none;
+        channel.maxima && (!vibration || method == Method::Maxima90)
+            ? maximaValues(*channel.maxima, Method::Maxima90)
+            : none;
     const std::array<double, SlotsPerDay>& values = method == Method::Statistic
                                                         ? channel.values[static_cast<size_t>(level)]
                                                     : method == Method::Lmax       ? channel.values[Lmax]
@@ -313,7 +309,7 @@ ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& ch
             continue;
         ++d.entries;
         if (!std::isnan(leqs[static_cast<size_t>(slot)])) {
-            energy += std::pow(10.0, leqs[static_cast<size_t>(slot)] / 10);
+            energy += levelEnergy(leqs[static_cast<size_t>(slot)]);
             ++leqCount;
         }
         // What the maxima find, and whether the chosen method misses it.

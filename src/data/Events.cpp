@@ -110,10 +110,8 @@ std::optional<int> l90Of(const RawChannel& channel, int first, int last, std::ve
     }
     if (values.empty())
         return std::nullopt;
-    const auto at =
-        values.begin() + static_cast<std::ptrdiff_t>(exceededRank(static_cast<int>(values.size()), 90));
-    std::nth_element(values.begin(), at, values.end(), std::greater<>());
-    return *at;
+    return valueFromTop(values.data(), values.data() + values.size(),
+                        exceededRank(static_cast<int>(values.size()), 90));
 }
 
 } // namespace

@@ -4,10 +4,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace moravel::data {
 
@@ -109,6 +113,59 @@ inline int roundedTenths(double decibels) {
 // of them reach is the ⌈n·N/100⌉-th from the top.
 inline std::size_t exceededRank(int n, int percent) {
     return static_cast<std::size_t>((n * percent + 99) / 100 - 1);
+}
+
+// The value `rank` places from the highest of the values [first, last) (0 is the highest), as a sort
+// from the highest down would place it; rank < last - first. Levels in tenths of a decibel lie close
+// together, so each value is counted and the counts read from the top, instead of a partial sort
+// moving the values about.
+template <typename T> T valueFromTop(const T* first, const T* last, std::size_t rank) {
+    constexpr std::int64_t CountedSpan = 2048;
+    const auto [low, high] = std::minmax_element(first, last);
+    const std::int64_t span = std::int64_t(*high) - std::int64_t(*low) + 1;
+    if (span > CountedSpan) {
+        std::vector<T> values(first, last);
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank), values.end(),
+                         std::greater<>());
+        return values[rank];
+    }
+    std::array<std::uint32_t, CountedSpan> counts;
+    std::fill_n(counts.begin(), span, 0u);
+    const T base = *low;
+    for (const T* v = first; v != last; ++v)
+        ++counts[static_cast<std::size_t>(std::int64_t(*v) - base)];
+    std::size_t seen = 0;
+    std::int64_t at = span - 1;
+    for (; at > 0; --at) {
+        seen += counts[static_cast<std::size_t>(at)];
+        if (seen > rank)
+            break;
+    }
+    return static_cast<T>(base + at);
+}
+
+// The base of levelEnergy's table, a variable so that the table is worked out by the C library as the
+// program runs, as the levels that are not looked up are: a compiler working pow out itself rounds
+// the last bit of some otherwise.
+inline double energyBase = 10.0;
+
+// 10^(L/10), the energy of a level of L decibels, the very double std::pow gives: looked up for the
+// whole tenths from 0 to 204.7 dB that measured levels are.
+inline double levelEnergy(double level) {
+    constexpr int Tabled = 2048;
+    static const std::array<double, Tabled> table = [] {
+        std::array<double, Tabled> t{};
+        for (int i = 0; i < Tabled; ++i)
+            t[static_cast<std::size_t>(i)] = std::pow(energyBase, (i / 10.0) / 10);
+        return t;
+    }();
+    const double tenths = level * 10;
+    if (tenths >= 0 && tenths < Tabled) {
+        const int t = static_cast<int>(tenths + 0.5);
+        if (t < Tabled && t / 10.0 == level)
+            return table[static_cast<std::size_t>(t)];
+    }
+    return std::pow(10.0, level / 10);
 }
 
 } // namespace moravel::data
