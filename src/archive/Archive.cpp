@@ -23,8 +23,14 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
+#include <exception>
+#include <functional>
 #include <future>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace moravel::archive {
 
@@ -69,6 +75,89 @@ CREATE TABLE record_values (id %1, site_id BIGINT NOT NULL REFERENCES sites(id),
   item TEXT NOT NULL, value TEXT NOT NULL, at TEXT NOT NULL, by_user TEXT NOT NULL);
 CREATE INDEX record_values_of_site ON record_values (site_id, id);
 )";
+
+// Tasks done in the order they come by a thread beside the caller's, and once the caller has no more
+// to give, by the caller's as well; without the thread beside, each is done as it is given. The
+// first exception a task throws goes to the caller of finish().
+class TaskQueue {
+public:
+    explicit TaskQueue(bool beside) {
+        if (beside)
+            m_thread = std::thread([this] { work(); });
+    }
+    ~TaskQueue() { stop(); }
+    TaskQueue(const TaskQueue&) = delete;
+    TaskQueue& operator=(const TaskQueue&) = delete;
+
+    void add(std::function<void()> task) {
+        if (!m_thread.joinable()) {
+            task();
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_tasks.push_back(std::move(task));
+        }
+        m_wake.notify_one();
+    }
+
+    // Every task given done.
+    void finish() {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        work();
+        m_thread.join();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    // Where the caller leaves early: what is still waiting is left, the thread beside ends.
+    void stop() noexcept {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+            m_tasks.clear();
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    void work() {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return !m_tasks.empty() || m_done; });
+                if (m_tasks.empty())
+                    return;
+                task = std::move(m_tasks.front());
+                m_tasks.pop_front();
+            }
+            try {
+                task();
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                if (!m_failure)
+                    m_failure = std::current_exception();
+            }
+        }
+    }
+
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_done = false;
+    std::exception_ptr m_failure;
+};
 
 QString sha256Hex(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
@@ -1020,55 +1109,48 @@ Archive::KeptRecords Archive::keptRecords(const QString& site, const QString& fi
     const qint64 id = siteId(site);
     KeptRecords kept;
     const bool recordsKept = requireSchema() >= 2;
-    // Every day of the period with day files, and its record where it has one: a record is kept
-    // only for a sound day whose two day files are shown.
-    QStringList days;
-    std::vector<QByteArray> bytes;
     // Two ranges of a key each, merged here: a join planned without the server's statistics of a
     // site just imported went through every record of the site for every day. The days first: a
     // day an import adds in between has no record of theirs, and a record is the newest of its day.
-    const QList<Row> dayRows = m_db->query(
-        QStringLiteral(
-            "SELECT day, damaged FROM days WHERE site_id = ? AND day >= ? AND day <= ? ORDER BY day"),
-        {id, first, last});
-    const QList<Row> records =
-        recordsKept ? m_db->query(QStringLiteral("SELECT day, record FROM day_records WHERE site_id = ? AND "
-                                                 "day >= ? AND day <= ? AND rise = ? ORDER BY day"),
-                                  {id, first, last, rise})
-                    : QList<Row>();
-    qsizetype next = 0;
-    for (const Row& r : dayRows) {
-        const QString day = r[0].toString();
-        while (next < records.size() && records[next][0].toString() < day)
-            ++next;
-        if (!r[1].toString().isEmpty()) {
-            kept.damaged.append(day);
-        } else if (next < records.size() && records[next][0].toString() == day) {
-            days.append(day);
-            bytes.push_back(records[next][1].toByteArray());
-        } else {
-            kept.unkept.append(day);
-        }
+    // A record is kept only for a sound day whose two day files are shown.
+    QStringList days;
+    for (const Row& r : m_db->query(
+             QStringLiteral(
+                 "SELECT day, damaged FROM days WHERE site_id = ? AND day >= ? AND day <= ? ORDER BY day"),
+             {id, first, last})) {
+        if (r[1].toString().isEmpty())
+            days.append(r[0].toString());
+        else
+            kept.damaged.append(r[0].toString());
     }
-    // Read into their places: a record is too big to move about.
-    kept.records.resize(days.size());
-    std::vector<char> read(static_cast<size_t>(days.size()), 0);
-    data::DayRecord* into = kept.records.data();
-    auto readFrom = [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i)
-            read[static_cast<size_t>(i)] =
-                readRecord(days[i], bytes[static_cast<size_t>(i)], into[i]) ? 1 : 0;
-    };
-    // A long period read on two threads.
+    // Each read into its place as it comes (a record is too big to move about), a long period's on a
+    // thread beside the one that receives them.
     const qsizetype n = days.size();
-    if (n < 32) {
-        readFrom(0, n);
-    } else {
-        auto half = std::async(std::launch::async, readFrom, n / 2, n);
-        readFrom(0, n / 2);
-        half.get();
+    kept.records.resize(n);
+    std::vector<char> read(static_cast<size_t>(n), 0);
+    data::DayRecord* into = kept.records.data();
+    if (recordsKept) {
+        TaskQueue reading(n >= 32);
+        qsizetype next = 0;
+        m_db->eachRow(QStringLiteral("SELECT day, record FROM day_records WHERE site_id = ? AND "
+                                     "day >= ? AND day <= ? AND rise = ? ORDER BY day"),
+                      {id, first, last, rise}, [&](Row& r) {
+                          const QString day = r[0].toString();
+                          while (next < n && days.at(next) < day)
+                              ++next;
+                          if (next == n || days.at(next) != day)
+                              return;
+                          reading.add([&days = std::as_const(days), &read, into, at = next,
+                                       bytes = r[1].toByteArray()] {
+                              read[static_cast<size_t>(at)] =
+                                  readRecord(days.at(at), bytes, into[at]) ? 1 : 0;
+                          });
+                          ++next;
+                      });
+        reading.finish();
     }
-    // A record this form cannot read (none that an import wrote) is taken out, and the day named.
+    // A day without a record, or with one this form cannot read (none that an import wrote), is taken
+    // out and named.
     for (qsizetype i = n - 1; i >= 0; --i) {
         if (!read[static_cast<size_t>(i)]) {
             kept.records.removeAt(i);

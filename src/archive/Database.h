@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace moravel::archive {
@@ -34,6 +35,11 @@ public:
     // Runs a statement; its rows, every column as a Value (integers as qlonglong, texts as QString,
     // bytes as QByteArray, null as a null QVariant).
     virtual QList<Row> query(const QString& sql, const QList<Value>& parameters = {}) = 0;
+    // Runs a statement and hands each row to `take` as it comes, before the next one is read: a
+    // long answer can be worked on while the rest of it is still on its way. An exception `take`
+    // throws ends the statement and goes on to the caller.
+    virtual void eachRow(const QString& sql, const QList<Value>& parameters,
+                         const std::function<void(Row&)>& take) = 0;
     void exec(const QString& sql, const QList<Value>& parameters = {}) { query(sql, parameters); }
     // Runs statements without parameters, separated by ";".
     virtual void script(const QString& sql) = 0;

@@ -3,8 +3,10 @@
 #include "archive/Database.h"
 
 #include <QtEndian>
+#include <exception>
 #include <libpq-fe.h>
 #include <memory>
+#include <vector>
 
 namespace moravel::archive {
 
@@ -66,68 +68,50 @@ public:
     QString name() const override { return m_name; }
 
     QList<Row> query(const QString& sql, const QList<Value>& parameters) override {
+        const Parameters bound(parameters);
         const QByteArray text = dollarParameters(sql);
-        const int n = static_cast<int>(parameters.size());
-        QList<QByteArray> kept;
-        kept.reserve(n);
-        std::vector<const char*> values(static_cast<size_t>(n), nullptr);
-        std::vector<int> lengths(static_cast<size_t>(n), 0), formats(static_cast<size_t>(n), 0);
-        std::vector<Oid> types(static_cast<size_t>(n), 0);
-        for (int i = 0; i < n; ++i) {
-            const Value& v = parameters[i];
-            const auto at = static_cast<size_t>(i);
-            if (v.isNull())
-                continue;
-            if (v.typeId() == QMetaType::QByteArray) {
-                kept.append(v.toByteArray());
-                formats[at] = 1;
-                types[at] = ByteaOid;
-            } else if (v.typeId() == QMetaType::QString) {
-                kept.append(v.toString().toUtf8());
-            } else {
-                kept.append(QByteArray::number(v.toLongLong()));
-                types[at] = Int8Oid;
-            }
-            values[at] = kept.last().constData();
-            lengths[at] = static_cast<int>(kept.last().size());
-        }
-        const Result statement = checked(PQexecParams(m_conn, text.constData(), n, types.data(),
-                                                      values.data(), lengths.data(), formats.data(), 1));
-        PGresult* result = statement.get();
+        const Result statement =
+            checked(PQexecParams(m_conn, text.constData(), bound.count(), bound.types.data(),
+                                 bound.values.data(), bound.lengths.data(), bound.formats.data(), 1));
         QList<Row> rows;
-        const int columns = PQnfields(result);
-        for (int r = 0; r < PQntuples(result); ++r) {
-            Row row;
-            for (int c = 0; c < columns; ++c) {
-                if (PQgetisnull(result, r, c)) {
-                    row.append(Value());
-                    continue;
-                }
-                const char* data = PQgetvalue(result, r, c);
-                const int length = PQgetlength(result, r, c);
-                switch (PQftype(result, c)) {
-                case Int8Oid:
-                    row.append(Value(static_cast<qlonglong>(qFromBigEndian<qint64>(data))));
-                    break;
-                case Int4Oid:
-                    row.append(Value(static_cast<qlonglong>(qFromBigEndian<qint32>(data))));
-                    break;
-                case Int2Oid:
-                    row.append(Value(static_cast<qlonglong>(qFromBigEndian<qint16>(data))));
-                    break;
-                case BoolOid:
-                    row.append(Value(static_cast<qlonglong>(data[0] != 0)));
-                    break;
-                case ByteaOid:
-                    row.append(Value(QByteArray(data, length)));
-                    break;
-                default:
-                    row.append(Value(QString::fromUtf8(data, length)));
-                }
-            }
-            rows.append(row);
-        }
+        for (int r = 0; r < PQntuples(statement.get()); ++r)
+            rows.append(rowAt(statement.get(), r));
         return rows;
+    }
+
+    // Each row as the server sends it, in a result of its own.
+    void eachRow(const QString& sql, const QList<Value>& parameters,
+                 const std::function<void(Row&)>& take) override {
+        const Parameters bound(parameters);
+        const QByteArray text = dollarParameters(sql);
+        if (!PQsendQueryParams(m_conn, text.constData(), bound.count(), bound.types.data(),
+                               bound.values.data(), bound.lengths.data(), bound.formats.data(), 1))
+            fail(nullptr);
+        PQsetSingleRowMode(m_conn);
+        // The connection takes no other statement until every result of this one is read: after a
+        // failure, the server's or the caller's, the rest is read and left.
+        std::exception_ptr stopped;
+        Result failure(nullptr, PQclear);
+        while (PGresult* r = PQgetResult(m_conn)) {
+            Result result(r, PQclear);
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_SINGLE_TUPLE) {
+                if (stopped || failure)
+                    continue;
+                Row row = rowAt(r, 0);
+                try {
+                    take(row);
+                } catch (...) {
+                    stopped = std::current_exception();
+                }
+            } else if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failure) {
+                failure = std::move(result);
+            }
+        }
+        if (stopped)
+            std::rethrow_exception(stopped);
+        if (failure)
+            fail(failure.get());
     }
 
     void script(const QString& sql) override { checked(PQexec(m_conn, sql.toUtf8().constData())); }
@@ -150,6 +134,75 @@ public:
     QStringList integrityProblems() override { return {}; }
 
 private:
+    // Parameters as libpq takes them: texts, and bytes in binary.
+    struct Parameters {
+        explicit Parameters(const QList<Value>& parameters) {
+            const auto n = static_cast<size_t>(parameters.size());
+            values.assign(n, nullptr);
+            lengths.assign(n, 0);
+            formats.assign(n, 0);
+            types.assign(n, 0);
+            kept.reserve(parameters.size());
+            for (size_t at = 0; at < n; ++at) {
+                const Value& v = parameters[static_cast<qsizetype>(at)];
+                if (v.isNull())
+                    continue;
+                if (v.typeId() == QMetaType::QByteArray) {
+                    kept.append(v.toByteArray());
+                    formats[at] = 1;
+                    types[at] = ByteaOid;
+                } else if (v.typeId() == QMetaType::QString) {
+                    kept.append(v.toString().toUtf8());
+                } else {
+                    kept.append(QByteArray::number(v.toLongLong()));
+                    types[at] = Int8Oid;
+                }
+                values[at] = kept.last().constData();
+                lengths[at] = static_cast<int>(kept.last().size());
+            }
+        }
+        int count() const { return static_cast<int>(values.size()); }
+        QList<QByteArray> kept;
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+        std::vector<Oid> types;
+    };
+
+    // Row `r` of a result, each column read by its type.
+    static Row rowAt(const PGresult* result, int r) {
+        Row row;
+        const int columns = PQnfields(result);
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(result, r, c)) {
+                row.append(Value());
+                continue;
+            }
+            const char* data = PQgetvalue(result, r, c);
+            const int length = PQgetlength(result, r, c);
+            switch (PQftype(result, c)) {
+            case Int8Oid:
+                row.append(Value(static_cast<qlonglong>(qFromBigEndian<qint64>(data))));
+                break;
+            case Int4Oid:
+                row.append(Value(static_cast<qlonglong>(qFromBigEndian<qint32>(data))));
+                break;
+            case Int2Oid:
+                row.append(Value(static_cast<qlonglong>(qFromBigEndian<qint16>(data))));
+                break;
+            case BoolOid:
+                row.append(Value(static_cast<qlonglong>(data[0] != 0)));
+                break;
+            case ByteaOid:
+                row.append(Value(QByteArray(data, length)));
+                break;
+            default:
+                row.append(Value(QString::fromUtf8(data, length)));
+            }
+        }
+        return row;
+    }
+
     // The address as it may be shown: without what a user wrote after the host (options).
     static QString shown(const QString& uri) {
         const int q = static_cast<int>(uri.indexOf(u'?'));

@@ -45,6 +45,13 @@ public:
     QString name() const override { return m_path; }
 
     QList<Row> query(const QString& sql, const QList<Value>& parameters) override {
+        QList<Row> rows;
+        eachRow(sql, parameters, [&rows](Row& row) { rows.append(std::move(row)); });
+        return rows;
+    }
+
+    void eachRow(const QString& sql, const QList<Value>& parameters,
+                 const std::function<void(Row&)>& take) override {
         sqlite3_stmt* statement = nullptr;
         const QByteArray text = sql.toUtf8();
         check(sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &statement, nullptr));
@@ -74,7 +81,6 @@ public:
             }
             check(rc);
         }
-        QList<Row> rows;
         for (;;) {
             const int rc = sqlite3_step(statement);
             if (rc == SQLITE_DONE)
@@ -103,9 +109,8 @@ public:
                 }
                 }
             }
-            rows.append(row);
+            take(row);
         }
-        return rows;
     }
 
     void script(const QString& sql) override {

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <stdexcept>
 
 using moravel::archive::Archive;
 using moravel::archive::ArchiveError;
@@ -275,6 +276,77 @@ TEST_P(ArchiveEngines, ADamagedDayIsStoredAsItIsAndNamed) {
     EXPECT_EQ(kept.records[0].stem, QStringLiteral("20240401"));
     EXPECT_EQ(kept.damaged, QStringList{QStringLiteral("20240402")});
     EXPECT_EQ(kept.unkept, QStringList());
+}
+
+TEST_P(ArchiveEngines, ALongPeriodsRecordsAreReadAsTheyComeEachIntoItsDay) {
+    // Forty days: enough to be read on a thread beside the one receiving them.
+    const QString c = tmp.filePath(QStringLiteral("long"));
+    moravel::tools::SampleCardOptions options;
+    options.days = 40;
+    options.start = QDate(2024, 5, 1);
+    moravel::tools::writeSampleCard(c, options);
+    const QString lvc = QDir(c).filePath(QStringLiteral("20240510.LVC"));
+    QStringList lines = moravel::platform::readLines(lvc);
+    lines[16] = QStringLiteral("x");
+    moravel::test::writeDeviceFile(lvc, lines);
+    auto store = archive->open();
+    store->importCard(c, site, QStringLiteral("1.0"));
+    // The 20th without its record, the 30th with one this form cannot read.
+    store->database().exec(QStringLiteral("DELETE FROM day_records WHERE day = '20240520'"));
+    store->database().exec(QStringLiteral("UPDATE day_records SET record = ? WHERE day = '20240530'"),
+                           {QByteArray("\x01not packed")});
+    const Archive::KeptRecords kept =
+        store->keptRecords(site, QStringLiteral("20240401"), QStringLiteral("20240630"), 100);
+    EXPECT_EQ(kept.damaged, QStringList{QStringLiteral("20240510")});
+    EXPECT_EQ(kept.unkept, (QStringList{QStringLiteral("20240520"), QStringLiteral("20240530")}));
+    QStringList expected;
+    for (int d = 0; d < 40; ++d) {
+        const QString day = QDate(2024, 5, 1).addDays(d).toString(QStringLiteral("yyyyMMdd"));
+        if (!kept.damaged.contains(day) && !kept.unkept.contains(day))
+            expected.append(day);
+    }
+    ASSERT_EQ(kept.records.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(kept.records[i].stem, expected[i]);
+        expectSame(kept.records[i], loaded(c, expected[i]));
+    }
+}
+
+TEST_P(ArchiveEngines, RowsAreHandedOnAsTheyComeAndAFailureLeavesTheConnectionUsable) {
+    auto store = archive->open();
+    auto& db = store->database();
+    // Five rows; the one numbered by the parameter fails as the engine works it out (the magnitude
+    // of the lowest 64-bit integer).
+    const QString five =
+        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 5) "
+                       "SELECT x, abs(CASE WHEN x = ? THEN -9223372036854775807 - 1 ELSE x END) FROM c");
+    QList<qlonglong> seen;
+    db.eachRow(five, {qlonglong(0)}, [&](moravel::archive::Row& r) { seen.append(r[1].toLongLong()); });
+    EXPECT_EQ(seen, (QList<qlonglong>{1, 2, 3, 4, 5}));
+
+    seen.clear();
+    try {
+        db.eachRow(five, {qlonglong(3)}, [&](moravel::archive::Row& r) { seen.append(r[0].toLongLong()); });
+        ADD_FAILURE() << "the third row did not fail";
+    } catch (const ArchiveError& e) {
+        const char* reason =
+            QLatin1String(GetParam()) == u"sqlite" ? "integer overflow" : "bigint out of range";
+        EXPECT_TRUE(e.text.contains(QLatin1String(reason))) << e.text.toStdString();
+    }
+    EXPECT_EQ(seen, (QList<qlonglong>{1, 2}));
+    EXPECT_EQ(db.query(QStringLiteral("SELECT 7")).value(0).value(0).toLongLong(), 7);
+
+    // What the taker throws goes on to the caller; the rest of the rows are left.
+    seen.clear();
+    EXPECT_THROW(db.eachRow(five, {qlonglong(0)},
+                            [&](moravel::archive::Row& r) {
+                                seen.append(r[0].toLongLong());
+                                if (seen.size() == 2)
+                                    throw std::runtime_error("enough");
+                            }),
+                 std::runtime_error);
+    EXPECT_EQ(seen, (QList<qlonglong>{1, 2}));
+    EXPECT_EQ(db.query(QStringLiteral("SELECT 8")).value(0).value(0).toLongLong(), 8);
 }
 
 TEST_P(ArchiveEngines, TheRecordsOfAPeriodAreKeptForTheRiseTheyWereFoundWith) {
