@@ -46,9 +46,9 @@ QString newDatabase(const QString& name) {
     if (server.isEmpty())
         return {};
     auto admin = archive::openPostgres(server);
-    // A database of the same name left by the bench before may still have the backend of its last
-    // connection ending: it is dropped all the same.
-    admin->script(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    // Not forced: the server waits a few seconds for the backend of a connection just closed to end,
+    // and stops its own autovacuum of the database, which a forced drop may not end for this role.
+    admin->script(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
     admin->script(QStringLiteral("CREATE DATABASE %1").arg(name));
     const int slash = static_cast<int>(server.indexOf(u'/', static_cast<int>(qstrlen("postgresql://"))));
     const int query = static_cast<int>(server.indexOf(u'?'));
@@ -57,7 +57,7 @@ QString newDatabase(const QString& name) {
 
 void dropDatabase(const QString& name) {
     archive::openPostgres(qEnvironmentVariable("MORAVEL_BENCH_ARCHIVE_PG"))
-        ->script(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
+        ->script(QStringLiteral("DROP DATABASE %1").arg(name));
 }
 
 // The baseline: every file of the card read and its SHA-256 made, nothing more.
