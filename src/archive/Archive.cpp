@@ -76,9 +76,9 @@ CREATE TABLE record_values (id %1, site_id BIGINT NOT NULL REFERENCES sites(id),
 CREATE INDEX record_values_of_site ON record_values (site_id, id);
 )";
 
-// Tasks done in the order they come by a thread beside the caller's, and once the caller has no more
-// to give, by the caller's as well; without the thread beside, each is done as it is given. The
-// first exception a task throws goes to the caller of finish().
+// Tasks taken in the order they come by a thread beside the caller's, and once the caller has no more
+// to give, by the caller's as well, the two at once; without the thread beside, each is done as it is
+// given. The first exception a task throws goes to the caller of finish().
 class TaskQueue {
 public:
     explicit TaskQueue(bool beside) {

@@ -87,6 +87,8 @@ public:
         if (!PQsendQueryParams(m_conn, text.constData(), bound.count(), bound.types.data(),
                                bound.values.data(), bound.lengths.data(), bound.formats.data(), 1))
             fail(nullptr);
+        // Where single rows cannot be had, the rows come in one result at the end, and are handed
+        // on from it.
         PQsetSingleRowMode(m_conn);
         // The connection takes no other statement until every result of this one is read: after a
         // failure, the server's or the caller's, the rest is read and left.
@@ -95,16 +97,16 @@ public:
         while (PGresult* r = PQgetResult(m_conn)) {
             Result result(r, PQclear);
             const ExecStatusType status = PQresultStatus(r);
-            if (status == PGRES_SINGLE_TUPLE) {
-                if (stopped || failure)
-                    continue;
-                Row row = rowAt(r, 0);
-                try {
-                    take(row);
-                } catch (...) {
-                    stopped = std::current_exception();
+            if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+                for (int at = 0; at < PQntuples(r) && !stopped && !failure; ++at) {
+                    Row row = rowAt(r, at);
+                    try {
+                        take(row);
+                    } catch (...) {
+                        stopped = std::current_exception();
+                    }
                 }
-            } else if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failure) {
+            } else if (status != PGRES_COMMAND_OK && !failure) {
                 failure = std::move(result);
             }
         }

@@ -144,9 +144,9 @@ template <typename T> T valueFromTop(const T* first, const T* last, std::size_t 
     return static_cast<T>(base + at);
 }
 
-// The base of levelEnergy's table, a variable so that the table is worked out by the C library as the
-// program runs, as the levels that are not looked up are: a compiler working pow out itself rounds
-// the last bit of some otherwise.
+// The base of levelEnergy's table, never changed: a variable so that the table is worked out by the C
+// library as the program runs, as the levels that are not looked up are (a compiler working pow out
+// itself rounds the last bit of some otherwise, and GCC did so even through a volatile local).
 inline double energyBase = 10.0;
 
 // 10^(L/10), the energy of a level of L decibels, the very double std::pow gives: looked up for the

@@ -291,13 +291,15 @@ TEST_P(ArchiveEngines, ALongPeriodsRecordsAreReadAsTheyComeEachIntoItsDay) {
     moravel::test::writeDeviceFile(lvc, lines);
     auto store = archive->open();
     store->importCard(c, site, QStringLiteral("1.0"));
-    // The 20th without its record, the 30th with one this form cannot read.
+    // The 15th found damaged after its record was kept, the 20th without its record, the 30th with
+    // one this form cannot read.
+    store->database().exec(QStringLiteral("UPDATE days SET damaged = 'x' WHERE day = '20240515'"));
     store->database().exec(QStringLiteral("DELETE FROM day_records WHERE day = '20240520'"));
     store->database().exec(QStringLiteral("UPDATE day_records SET record = ? WHERE day = '20240530'"),
                            {QByteArray("\x01not packed")});
     const Archive::KeptRecords kept =
         store->keptRecords(site, QStringLiteral("20240401"), QStringLiteral("20240630"), 100);
-    EXPECT_EQ(kept.damaged, QStringList{QStringLiteral("20240510")});
+    EXPECT_EQ(kept.damaged, (QStringList{QStringLiteral("20240510"), QStringLiteral("20240515")}));
     EXPECT_EQ(kept.unkept, (QStringList{QStringLiteral("20240520"), QStringLiteral("20240530")}));
     QStringList expected;
     for (int d = 0; d < 40; ++d) {
@@ -334,7 +336,13 @@ TEST_P(ArchiveEngines, RowsAreHandedOnAsTheyComeAndAFailureLeavesTheConnectionUs
         EXPECT_TRUE(e.text.contains(QLatin1String(reason))) << e.text.toStdString();
     }
     EXPECT_EQ(seen, (QList<qlonglong>{1, 2}));
-    EXPECT_EQ(db.query(QStringLiteral("SELECT 7")).value(0).value(0).toLongLong(), 7);
+    // The next statement is taken: nothing of the failed one is left to read.
+    auto one = [&](const QString& sql) {
+        QList<qlonglong> rows;
+        db.eachRow(sql, {}, [&](moravel::archive::Row& r) { rows.append(r[0].toLongLong()); });
+        return rows;
+    };
+    EXPECT_EQ(one(QStringLiteral("SELECT 7")), QList<qlonglong>{7});
 
     // What the taker throws goes on to the caller; the rest of the rows are left.
     seen.clear();
@@ -346,7 +354,12 @@ TEST_P(ArchiveEngines, RowsAreHandedOnAsTheyComeAndAFailureLeavesTheConnectionUs
                             }),
                  std::runtime_error);
     EXPECT_EQ(seen, (QList<qlonglong>{1, 2}));
-    EXPECT_EQ(db.query(QStringLiteral("SELECT 8")).value(0).value(0).toLongLong(), 8);
+    EXPECT_EQ(one(QStringLiteral("SELECT 8")), QList<qlonglong>{8});
+
+    // No rows; a statement refused before any row.
+    EXPECT_EQ(one(QStringLiteral("SELECT 1 WHERE 1 = 0")), QList<qlonglong>());
+    EXPECT_THROW(one(QStringLiteral("SELEKT 1")), ArchiveError);
+    EXPECT_EQ(one(QStringLiteral("SELECT 9")), QList<qlonglong>{9});
 }
 
 TEST_P(ArchiveEngines, TheRecordsOfAPeriodAreKeptForTheRiseTheyWereFoundWith) {
