@@ -1150,14 +1150,18 @@ Archive::KeptRecords Archive::keptRecords(const QString& site, const QString& fi
         reading.finish();
     }
     // A day without a record, or with one this form cannot read (none that an import wrote), is taken
-    // out and named.
-    for (qsizetype i = n - 1; i >= 0; --i) {
+    // out and named: the records after it close up in one pass, each moved once.
+    qsizetype placed = 0;
+    for (qsizetype i = 0; i < n; ++i) {
         if (!read[static_cast<size_t>(i)]) {
-            kept.records.removeAt(i);
-            kept.unkept.append(days[i]);
+            kept.unkept.append(days.at(i));
+            continue;
         }
+        if (placed != i)
+            kept.records[placed] = std::move(kept.records[i]);
+        ++placed;
     }
-    std::sort(kept.unkept.begin(), kept.unkept.end());
+    kept.records.resize(placed);
     return kept;
 }
 
