@@ -599,16 +599,23 @@ bool nothingNew(const ImportReport& r) {
            });
 }
 
-QString dayRuns(const QStringList& days) {
-    QStringList runs;
+QList<DayRun> dayRunList(const QStringList& days) {
+    QList<DayRun> runs;
     for (int i = 0; i < days.size();) {
         int j = i;
         while (j + 1 < days.size() && QDate::fromString(days[j], QStringLiteral("yyyyMMdd")).addDays(1) ==
                                           QDate::fromString(days[j + 1], QStringLiteral("yyyyMMdd")))
             ++j;
-        runs.append(j == i ? days[i] : days[i] + u'-' + days[j]);
+        runs.append({days[i], days[j]});
         i = j + 1;
     }
+    return runs;
+}
+
+QString dayRuns(const QStringList& days) {
+    QStringList runs;
+    for (const DayRun& run : dayRunList(days))
+        runs.append(run.first == run.last ? run.first : run.first + u'-' + run.last);
     return runs.join(u' ');
 }
 

@@ -64,7 +64,13 @@ struct ImportReport {
 
 // Whether an import found nothing the archive did not hold already.
 bool nothingNew(const ImportReport& report);
-// Days (yyyymmdd, in order) as runs of consecutive days: "20240401-20240403 20240405".
+// A run of consecutive days, its first and last (the same for a day alone).
+struct DayRun {
+    QString first, last;
+};
+// Days (yyyymmdd, in order) as runs of consecutive days.
+QList<DayRun> dayRunList(const QStringList& days);
+// The same as a text: "20240401-20240403 20240405".
 QString dayRuns(const QStringList& days);
 
 struct SiteSummary {

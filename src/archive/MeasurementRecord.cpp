@@ -439,9 +439,10 @@ QStringList recordWarningTexts(const RecordWarnings& w, const QString& first, co
     // Days (yyyymmdd, in order) as runs of dates: "2024/04/01～2024/04/03、2024/04/05".
     auto runs = [](const QStringList& days) {
         QStringList texts;
-        for (const QString& run : dayRuns(days).split(u' ', Qt::SkipEmptyParts))
-            texts.append(recordDateText(run.section(u'-', 0, 0)) +
-                         (run.contains(u'-') ? u'～' + recordDateText(run.section(u'-', 1, 1)) : QString()));
+        for (const DayRun& run : dayRunList(days))
+            texts.append(run.first == run.last
+                             ? recordDateText(run.first)
+                             : recordDateText(run.first) + u'～' + recordDateText(run.last));
         return texts.join(u'、');
     };
     QStringList texts;
