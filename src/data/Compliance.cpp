@@ -120,6 +120,10 @@ std::array<double, SlotsPerDay> maximaValues(const EntryMaxima& maxima, Method m
     return values;
 }
 
+JudgedMaxima judgedMaxima(const EntryMaxima& maxima) {
+    return {maximaValues(maxima, Method::MaximaMean), maximaValues(maxima, Method::Maxima90)};
+}
+
 DayRecord dayRecord(const QString& stem, const QStringList& lac, const QStringList& lvc, const DayValues& s,
                     const DayValues& v) {
     DayRecord r;
@@ -229,7 +233,7 @@ std::array<double, SlotsPerDay> judgedValues(const DayRecord::Channel& channel, 
         return channel.values[Lmax];
     default:
         if (channel.maxima)
-            return maximaValues(*channel.maxima, method);
+            return method == Method::MaximaMean ? channel.maxima->mean : channel.maxima->upper;
         std::array<double, SlotsPerDay> none;
         none.fill(std::nan(""));
         return none;
@@ -271,13 +275,10 @@ ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& ch
     }();
     const QList<Event> noEvents;
     const QList<Event>& events = channel.events ? *channel.events : noEvents;
-    const std::array<double, SlotsPerDay> maximaMean =
-        channel.maxima ? maximaValues(*channel.maxima, Method::MaximaMean) : none;
+    const std::array<double, SlotsPerDay>& maximaMean = channel.maxima ? channel.maxima->mean : none;
     // Vibration is judged by no 90 % range of the maxima, unless a caller asks for it.
-    const std::array<double, SlotsPerDay> maxima90 =
-        channel.maxima && (!vibration || method == Method::Maxima90)
-            ? maximaValues(*channel.maxima, Method::Maxima90)
-            : none;
+    const std::array<double, SlotsPerDay>& maxima90 =
+        channel.maxima && (!vibration || method == Method::Maxima90) ? channel.maxima->upper : none;
     const std::array<double, SlotsPerDay>& values = method == Method::Statistic
                                                         ? channel.values[static_cast<size_t>(level)]
                                                     : method == Method::Lmax       ? channel.values[Lmax]
@@ -448,11 +449,11 @@ void addEvents(DayRecord& day, const RawDay& raw, int rise) {
     day.v.rawError = raw.v.failed() ? raw.v.reason : QString();
     if (!raw.s.empty() && day.s.reference) {
         day.s.events = e.s;
-        day.s.maxima = entryMaxima(raw.s, rise);
+        day.s.maxima = judgedMaxima(entryMaxima(raw.s, rise));
     }
     if (!raw.v.empty() && day.v.reference) {
         day.v.events = e.v;
-        day.v.maxima = entryMaxima(raw.v, rise);
+        day.v.maxima = judgedMaxima(entryMaxima(raw.v, rise));
     }
 }
 

@@ -41,6 +41,13 @@ QList<Method> warningMethods(bool vibration);
 // (the maximum at position ⌈n·5/100⌉ from the highest: with 20 maxima or fewer, the highest); NaN
 // for an entry without maxima.
 std::array<double, SlotsPerDay> maximaValues(const EntryMaxima& maxima, Method method);
+// The judged values of every entry under both maxima methods, worked out once as a day's raw seconds
+// are read: what the judging takes of the maxima.
+struct JudgedMaxima {
+    std::array<double, SlotsPerDay> mean{};  // maximaValues(maxima, Method::MaximaMean)
+    std::array<double, SlotsPerDay> upper{}; // maximaValues(maxima, Method::Maxima90)
+};
+JudgedMaxima judgedMaxima(const EntryMaxima& maxima);
 
 // A measured day as the compliance check takes it: per channel its own day file's weekday flags
 // and reference value, and the numbers of all 144 intervals.
@@ -53,10 +60,10 @@ struct DayRecord {
         QString referenceLine; // the reference line as written, for the message where it is no number
         DayValues values{};
         QList<BrokenLevel> broken; // level texts that are neither numbers nor gaps
-        // The events of the day's raw seconds above the reference less 10 dB, and the maxima of the
-        // fluctuations of each entry; nothing without a raw file (or before they are read).
+        // The events of the day's raw seconds above the reference less 10 dB, and each entry judged by
+        // the maxima of its fluctuations; nothing without a raw file (or before they are read).
         std::optional<QList<Event>> events;
-        std::optional<EntryMaxima> maxima;
+        std::optional<JudgedMaxima> maxima;
         // Where the raw file is there but cannot be read: its path and the system's reason. Its
         // maxima and events are then not known, nor the warning.
         QString rawError;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -44,7 +45,11 @@ void expectSame(const moravel::data::DayRecord& a, const moravel::data::DayRecor
             EXPECT_EQ(x->broken[i].text, y->broken[i].text);
         }
         EXPECT_EQ(x->events, y->events);
-        EXPECT_EQ(x->maxima, y->maxima);
+        ASSERT_EQ(x->maxima.has_value(), y->maxima.has_value());
+        if (x->maxima) {
+            EXPECT_EQ(std::memcmp(&x->maxima->mean, &y->maxima->mean, sizeof x->maxima->mean), 0);
+            EXPECT_EQ(std::memcmp(&x->maxima->upper, &y->maxima->upper, sizeof x->maxima->upper), 0);
+        }
         EXPECT_EQ(x->rawError, y->rawError);
     }
 }
@@ -545,12 +550,18 @@ TEST(ArchiveRecords, AKeptRecordGivesBackEveryNumberBitForBit) {
     r.v.values[moravel::L10][143] = 58.8;
     r.s.broken = {{12, moravel::L05, QStringLiteral("０７１.３")},
                   {13, moravel::Lmax, QStringLiteral("1e999")}};
-    r.s.events = QList<moravel::data::Event>{{3600, 3725, 905, 3700, 871, 1080, true},
-                                             {86399, 86400, 0, 86399, 0, 0, false}};
+    // Events in time order, and one out of it with fields at the edges of 32 bits.
+    r.s.events = QList<moravel::data::Event>{
+        {3600, 3725, 905, 3700, 871, 1080, true},
+        {86399, 86400, 0, 86399, 0, 0, false},
+        {100, 50, -7, 99, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), false}};
     moravel::data::EntryMaxima maxima;
     maxima.set(0, {903, 881});
     maxima.set(143, {-5, 32767});
-    r.s.maxima = maxima;
+    r.s.maxima = moravel::data::judgedMaxima(maxima);
+    // Judged values that no tenth of 16 bits gives back are kept as they are.
+    r.s.maxima->mean[1] = 0.1 + 0.2;
+    r.s.maxima->upper[1] = 4000.0;
     r.v.reference = std::nullopt;
     r.v.referenceLine = QStringLiteral("V-ALA,abc");
     r.v.events = QList<moravel::data::Event>{};
@@ -563,19 +574,52 @@ TEST(ArchiveRecords, AKeptRecordGivesBackEveryNumberBitForBit) {
     // Bytes cut short or of another form are no record.
     DayRecord none;
     EXPECT_FALSE(moravel::archive::readRecord(r.stem, bytes->left(bytes->size() - 1), none));
-    EXPECT_FALSE(moravel::archive::readRecord(r.stem, QByteArray(1, 2) + bytes->mid(1), none));
+    EXPECT_FALSE(moravel::archive::readRecord(r.stem, QByteArray(1, 3) + bytes->mid(1), none));
     // Kept compressed: a sound frame of a record cut short is no record either.
     const QByteArray body = *moravel::archive::unpackUpTo(bytes->mid(1), 1 << 20);
     EXPECT_FALSE(moravel::archive::readRecord(
-        r.stem, QByteArray(1, 1) + moravel::archive::pack(body.left(body.size() - 1)), none));
-    EXPECT_FALSE(moravel::archive::readRecord(r.stem, QByteArray(1, 1) + body, none));
-    // A raw file that could not be read, or a maximum no raw file holds: not kept.
+        r.stem, bytes->left(1) + moravel::archive::pack(body.left(body.size() - 1)), none));
+    EXPECT_FALSE(moravel::archive::readRecord(r.stem, bytes->left(1) + body, none));
+    // A raw file that could not be read: not kept.
     DayRecord unread = r;
     unread.v.rawError = QStringLiteral("/card/20240403.LV: Permission denied");
     EXPECT_FALSE(moravel::archive::recordBytes(unread));
-    DayRecord beyond = r;
-    beyond.s.maxima->set(1, {40000});
-    EXPECT_FALSE(moravel::archive::recordBytes(beyond));
+}
+
+TEST(ArchiveRecords, ARecordKeptWithEachEntrysMaximaIsReadWithThemJudged) {
+    // The record of 2024-04-02 as archives of the first form keep it: the maxima of the noise's
+    // entries 0 (90.3, 88.1), 5 (70.0 to 72.4 by tenths), 60 (81.2) and 143 (-0.5, 3276.7); the
+    // vibration without maxima.
+    const QByteArray bytes = QByteArray::fromHex(
+        "0128b52ffd605415ed050082c9212d6075321c40411004fc89abfec927bdfe7f188631ac05ee092da802021b45808243"
+        "08b303c8cd8f8423b25b9214cf001fa0651c03e45680c60aebabaeb6caeaaaaaa68aaad8534d2d95d451450d15d44f3d"
+        "ed94d38da4c8f0906db89a80f772f2b3f212f333f3531bc8f072454df08bbdb9b76fc49109bfe4cf1a8ebf2127eeb815"
+        "77737717fe12002f02be803b7019c844b70f1642e8158713d01bd29b40c2b81fa2160814b692a0055c0638fe01552c1f"
+        "395fcb29f8975302");
+    moravel::data::DayRecord r;
+    ASSERT_TRUE(moravel::archive::readRecord(QStringLiteral("20240402"), bytes, r));
+    EXPECT_EQ(r.s.file, QStringLiteral("20240402.LAC"));
+    EXPECT_EQ(r.s.reference, 85);
+    EXPECT_EQ(r.s.values[moravel::Leq][0], 71.3);
+    ASSERT_TRUE(r.s.events);
+    EXPECT_EQ(r.s.events->size(), 1);
+    EXPECT_EQ(r.v.reference, 75);
+    EXPECT_FALSE(r.v.maxima);
+    ASSERT_TRUE(r.s.maxima);
+    // The mean to a tenth, half away from zero; the 90 % range's upper end is the highest of 20
+    // maxima or fewer, of 25 the second highest.
+    const std::pair<size_t, std::pair<double, double>> judged[] = {
+        {0, {89.2, 90.3}}, {5, {71.2, 72.3}}, {60, {81.2, 81.2}}, {143, {1638.1, 3276.7}}};
+    for (size_t slot = 0; slot < moravel::data::SlotsPerDay; ++slot) {
+        const auto* at = std::find_if(std::begin(judged), std::end(judged),
+                                      [&](const auto& j) { return j.first == slot; });
+        if (at == std::end(judged)) {
+            EXPECT_TRUE(std::isnan(r.s.maxima->mean[slot]) && std::isnan(r.s.maxima->upper[slot])) << slot;
+            continue;
+        }
+        EXPECT_EQ(r.s.maxima->mean[slot], at->second.first) << slot;
+        EXPECT_EQ(r.s.maxima->upper[slot], at->second.second) << slot;
+    }
 }
 
 TEST(ArchiveSqlite, ANewerOrDamagedArchiveIsRefusedWithItsName) {

@@ -24,7 +24,7 @@ DayRecord::Channel channel(double value, double peak, int reference, int maximum
     if (maximum > 0) {
         EntryMaxima maxima;
         maxima.set(48, {maximum, maximum});
-        c.maxima = maxima;
+        c.maxima = judgedMaxima(maxima);
         c.events = QList<Event>();
     }
     return c;
@@ -183,7 +183,7 @@ TEST(LongPeriod, AMaximaMethodJudgesTheEntriesByTheirMaxima) {
     DayRecord::Channel v = windowChannel(55.0, 64.0, 75);
     EntryMaxima maxima;
     maxima.set(30, {700, 801}); // the mean 75.05 → 75.1 (half away from zero), above 75
-    v.maxima = maxima;
+    v.maxima = judgedMaxima(maxima);
     v.events = QList<Event>();
     const QList<DayRecord> records = {
         day("20240401", windowChannel(61.0, 70.0, 85), v),
