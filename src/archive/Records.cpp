@@ -17,8 +17,8 @@ namespace {
 
 // The form's byte, then the record compressed as the files are. The first form kept the maxima of
 // each entry's fluctuations and its numbers as they are; this one keeps each entry judged by its
-// maxima, all the judging takes, and its numbers as differences in planes of bytes: half the bytes,
-// unpacked in half the time.
+// maxima, all the judging takes, and its numbers as differences in planes of bytes: a third fewer
+// bytes, unpacked in half the time.
 constexpr quint8 FirstForm = 1;
 constexpr quint8 Form = 2;
 // No record comes near this: the bound on what a damaged record may claim to unpack to.
