@@ -276,9 +276,7 @@ ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& ch
     const QList<Event> noEvents;
     const QList<Event>& events = channel.events ? *channel.events : noEvents;
     const std::array<double, SlotsPerDay>& maximaMean = channel.maxima ? channel.maxima->mean : none;
-    // Vibration is judged by no 90 % range of the maxima, unless a caller asks for it.
-    const std::array<double, SlotsPerDay>& maxima90 =
-        channel.maxima && (!vibration || method == Method::Maxima90) ? channel.maxima->upper : none;
+    const std::array<double, SlotsPerDay>& maxima90 = channel.maxima ? channel.maxima->upper : none;
     const std::array<double, SlotsPerDay>& values = method == Method::Statistic
                                                         ? channel.values[static_cast<size_t>(level)]
                                                     : method == Method::Lmax       ? channel.values[Lmax]
@@ -298,6 +296,7 @@ ChannelDay complianceOfChannel(const QString& stem, const DayRecord::Channel& ch
     }
     if (channel.maxima) {
         d.maximaMeanExceeded = 0;
+        // Vibration is judged by no 90 % range of the maxima, unless a caller asks for it by method.
         if (!vibration)
             d.maxima90Exceeded = 0;
     }
